@@ -1,0 +1,174 @@
+#include "driver/keyboard.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace gregorian {
+
+namespace {
+
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Quotes a token for an error message, shortened so the line stays readable.
+std::string quoted(std::string_view token) {
+  constexpr std::size_t kShown = 40;
+  std::string text = "\"";
+  text.append(token.substr(0, kShown));
+  if (token.size() > kShown) text.append("...");
+  text.append("\"");
+  return text;
+}
+
+}  // namespace
+
+Keyboard::Keyboard(std::istream& in, std::function<void()> beforeRead,
+                   std::string sourceName)
+    : in_(in), beforeRead_(std::move(beforeRead)), sourceName_(std::move(sourceName)) {}
+
+std::string Keyboard::readLine(std::string_view what) {
+  if (beforeRead_) beforeRead_();
+  std::string line;
+  std::streambuf* buffer = in_.rdbuf();
+  int c = std::char_traits<char>::eof();
+  bool any = false;
+  while (buffer != nullptr) {
+    c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof() || c == '\n') break;
+    any = true;
+    if (line.size() >= kMaxLineLength) {
+      throw FatalError("input line longer than " + std::to_string(kMaxLineLength) +
+                       " characters while reading the " + std::string(what) + " (" +
+                       sourceName_ + ")");
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (c == std::char_traits<char>::eof() && !any) {
+    throw FatalError("end of input while reading the " + std::string(what) + " (" +
+                     sourceName_ + ")");
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+std::string Keyboard::readName(std::string_view what) {
+  std::string line = readLine(what);
+  const std::size_t end = line.find_last_not_of(' ');
+  line.erase(end == std::string::npos ? 0 : end + 1);
+  return line;
+}
+
+void Keyboard::readNumbers(std::string_view what,
+                           std::initializer_list<NumberSlot> slots) {
+  std::string line;
+  std::size_t pos = 0;
+  bool haveLine = false;
+  for (const NumberSlot& slot : slots) {
+    // Find the next token, reading further lines as needed.
+    for (;;) {
+      if (haveLine) {
+        while (pos < line.size() && isSeparator(line[pos])) ++pos;
+        if (pos < line.size()) break;
+      }
+      line = readLine(what);
+      pos = 0;
+      haveLine = true;
+    }
+    std::size_t end = pos;
+    while (end < line.size() && !isSeparator(line[end])) ++end;
+    const std::string_view token = std::string_view(line).substr(pos, end - pos);
+    pos = end;
+    if (slot.kind == NumberSlot::Kind::Real) {
+      if (!parseReal(token, *slot.real)) {
+        throw FatalError("unreadable number " + quoted(token) + " for the " +
+                         std::string(what) + " (" + sourceName_ + ")");
+      }
+    } else if (!parseInteger(token, *slot.integer)) {
+      throw FatalError("unreadable integer " + quoted(token) + " for the " +
+                       std::string(what) + " (" + sourceName_ + ")");
+    }
+  }
+}
+
+int answerCode(std::string_view line) {
+  constexpr std::size_t kAnswerWidth = 20;
+  for (const char c : line.substr(0, kAnswerWidth)) {
+    switch (c) {
+      case 'y': case 'Y': case 's': case 'S':
+      case 'd': case 'D': case 'j': case 'J':
+        return 1;
+      case 'n': case 'N':
+        return -1;
+      default:
+        break;
+    }
+  }
+  return 0;
+}
+
+int NYES(Keyboard& keyboard) { return answerCode(keyboard.readLine("yes/no answer")); }
+
+// A real: optional sign, digits with an optional point (at least one digit),
+// optional exponent E, e, D or d with optional sign and digits. Converted
+// straight to the nearest float; beyond the float range it is an infinity.
+bool parseReal(std::string_view token, float& value) {
+  std::size_t i = 0;
+  std::string text;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+    if (token[i] == '-') text.push_back('-');
+    ++i;
+  }
+  std::size_t digits = 0;
+  while (i < token.size() && isDigit(token[i])) {
+    text.push_back(token[i++]);
+    ++digits;
+  }
+  if (i < token.size() && token[i] == '.') {
+    text.push_back(token[i++]);
+    while (i < token.size() && isDigit(token[i])) {
+      text.push_back(token[i++]);
+      ++digits;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < token.size()) {
+    const char e = token[i];
+    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return false;
+    text.push_back('E');
+    ++i;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) text.push_back(token[i++]);
+    std::size_t exponentDigits = 0;
+    while (i < token.size() && isDigit(token[i])) {
+      text.push_back(token[i++]);
+      ++exponentDigits;
+    }
+    if (exponentDigits == 0 || i != token.size()) return false;
+  }
+  // strtof in the default "C" locale rounds correctly, subnormals included,
+  // and gives an infinity past the float range.
+  errno = 0;
+  value = std::strtof(text.c_str(), nullptr);
+  return true;
+}
+
+bool parseInteger(std::string_view token, std::int32_t& value) {
+  std::size_t i = 0;
+  if (!token.empty() && token[0] == '+') i = 1;
+  if (i >= token.size()) return false;
+  if (token[i] == '-' && i == 1) return false;
+  const char* first = token.data() + i;
+  const char* last = token.data() + token.size();
+  if (*first == '-' && (last - first < 2 || !isDigit(first[1]))) return false;
+  if (*first != '-' && !isDigit(*first)) return false;
+  std::int32_t parsed = 0;
+  const auto [ptr, ec] = std::from_chars(first, last, parsed);
+  if (ec != std::errc() || ptr != last) return false;
+  value = parsed;
+  return true;
+}
+
+}  // namespace gregorian

@@ -1,0 +1,32 @@
+#pragma once
+// What the four surface exports share: the diameter sweep typed for each
+// export and the surface heights of both reflectors.
+
+#include <cstdint>
+
+#include "geometry/design.h"
+#include "geometry/profile.h"
+
+namespace gregorian {
+
+// Diameters start + (k - 1)*step for k = 1 to count; the step is computed
+// once. A single sample lies at start.
+struct DiameterSweep {
+  float start = 0.0f;
+  float stop = 0.0f;
+  std::int32_t count = 0;
+  float step = 0.0f;
+};
+
+DiameterSweep makeDiameterSweep(float start, float stop, std::int32_t count);
+
+// Radius of sample k (1-based): half of its diameter.
+float sweepRadius(const DiameterSweep& sweep, std::int32_t k);
+
+// Subreflector height s(r) from the feed (the profile spline's value).
+float subreflectorHeight(const SubreflectorProfile& profile, float r);
+
+// Main reflector height (r - Ds/2)^2/(4F) above its vertex plane.
+float mainReflectorHeight(const GregorianDesign& design, float r);
+
+}  // namespace gregorian

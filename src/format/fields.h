@@ -1,0 +1,22 @@
+#pragma once
+// Renders one value into a fixed-width field. Every rounding, sign, overflow
+// and non-finite decision of the program's output is made here.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gregorian {
+
+// Fw.d: fixed point, d digits after the point, right-aligned in w.
+void appendFixed(std::string& out, float value, int w, int d);
+// Ew.d: 0.ddddE+xx, d mantissa digits after a leading "0.".
+void appendExponent(std::string& out, float value, int w, int d);
+// 1PEw.d: d.ddddE+xx, one non-zero digit before the point.
+void appendScaledExponent(std::string& out, float value, int w, int d);
+// Iw: decimal integer right-aligned in w.
+void appendInteger(std::string& out, std::int32_t value, int w);
+// Aw: the first w characters, or the text right-aligned in w.
+void appendText(std::string& out, std::string_view text, int w);
+
+}  // namespace gregorian

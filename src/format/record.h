@@ -1,0 +1,57 @@
+#pragma once
+// The record writer: every line the program writes, to the console, the
+// report log or an export file, goes through Destination::write with a line
+// layout in the classic notation, for example
+//   log.write("' Feed Beamwidth: ' F8.2 ' Level (dB): ' F8.2", {bw, level});
+// Items: 'literal' (a quote inside is doubled), Fw.d, Ew.d, 1PEw.d, Iw, Aw,
+// nX, / and a final $; a count before a descriptor repeats it (2E18.10).
+// Items may be separated by blanks or commas.
+
+#include <cstdint>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace gregorian {
+
+// One value for a value-consuming descriptor: a single-precision real, a
+// 32-bit integer or a text.
+struct FieldValue {
+  enum class Kind { Real, Integer, Text };
+  Kind kind;
+  float real = 0.0f;
+  std::int32_t integer = 0;
+  std::string_view text;
+
+  FieldValue(float v) : kind(Kind::Real), real(v) {}
+  FieldValue(std::int32_t v) : kind(Kind::Integer), integer(v) {}
+  FieldValue(std::string_view v) : kind(Kind::Text), text(v) {}
+  FieldValue(const char* v) : kind(Kind::Text), text(v) {}
+};
+
+// Renders a layout with its values. A layout ending in $ leaves the record
+// open (no line terminator); otherwise the record ends with '\n'. The next
+// write to the same destination simply continues where the last one ended,
+// so after a prompt the following output continues the prompt's line.
+// Throws std::logic_error for a malformed layout or a value list that does
+// not match it: both are faults of the calling code, never of user input.
+void renderRecord(std::string& out, std::string_view layout,
+                  std::initializer_list<FieldValue> values);
+
+// A text destination: the console, the report log or an export file.
+class Destination {
+ public:
+  explicit Destination(std::ostream& stream) : stream_(&stream) {}
+
+  void write(std::string_view layout,
+             std::initializer_list<FieldValue> values = {});
+
+  std::ostream& stream() { return *stream_; }
+
+ private:
+  std::ostream* stream_;
+  std::string line_;  // reused so that table rows do not allocate
+};
+
+}  // namespace gregorian

@@ -1,0 +1,19 @@
+#include "geometry/range.h"
+
+#include <cmath>
+
+namespace gregorian {
+
+std::int32_t truncatedCount(float count) {
+  // 2^31 is exact in float; every float below it truncates into range.
+  constexpr float kLimit = 2147483648.0f;
+  if (!std::isfinite(count) || count >= kLimit || count < -kLimit) return 0;
+  return static_cast<std::int32_t>(count);
+}
+
+std::int32_t steppedCount(float start, float stop, float step, float addend) {
+  const float quotient = (stop - start) / step;
+  return truncatedCount(quotient + addend);
+}
+
+}  // namespace gregorian

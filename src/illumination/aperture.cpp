@@ -1,0 +1,82 @@
+#include "illumination/aperture.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "geometry/constants.h"
+
+namespace gregorian {
+
+namespace {
+
+void buildMap(ApertureMap& map, float focalLength, float ringFocusRadius,
+              float focusAxisLength, float e, float twoC, float feedHalfAngle) {
+  CubicSpline& s = map.spline;
+  s.n = kApertureSamples;
+  const float dTheta = feedHalfAngle / 200.0f;
+  const float p = ((1.0f - e * e) * twoC) / (e * e) / 2.0f;
+  // Direction of the ellipse's major axis, from the feed towards the ring
+  // focus. The one-argument arctangent points away from the ring focus when
+  // it lies behind the feed, hence the half turn.
+  float alpha = std::atan(ringFocusRadius / focusAxisLength);
+  if (focusAxisLength < 0.0f) alpha = alpha + Pi;
+  for (int i = 1; i <= kApertureSamples; ++i) {
+    const float theta = static_cast<float>(i - 1) * dTheta;
+    const float distance = e * p / (1.0f - e * std::cos(theta - alpha));
+    const float zs = distance * std::cos(theta);
+    const float rhos = distance * std::sin(theta);
+    // Reflected ray beyond the ring focus, against the negative z direction.
+    const float beta = std::atan2(ringFocusRadius - rhos, zs - focusAxisLength);
+    s.x[i - 1] = ringFocusRadius + 2.0f * focalLength * std::tan(beta / 2.0f);
+    s.y[i - 1] = theta;
+  }
+  // The axial ray reaches the rim, so the trace runs from outside in.
+  std::array<std::uint32_t, kApertureSamples> unused{};
+  SORT3(s.n, s.x.data(), s.y.data(), unused.data());
+  fitSpline(s);
+}
+
+}  // namespace
+
+void ADEFRAD(ApertureMap& map, const int& mode, const float& focalLength,
+             const float& ringFocusRadius, const float& focusAxisLength,
+             const float& eccentricity, const float& interfocalDistance,
+             const float& feedHalfAngle, const float& radius, float& rayAngle,
+             float& isotropicAmplitude) {
+  if (mode == 1) {
+    buildMap(map, focalLength, ringFocusRadius, focusAxisLength, eccentricity,
+             interfocalDistance, feedHalfAngle);
+  } else if (mode == 2) {
+    float theta = 0.0f;
+    float slope = 0.0f;
+    float curvature = 0.0f;
+    evaluateSpline(map.spline, radius, theta, slope, curvature);
+    rayAngle = theta;
+    // Power of the cone sin(theta) dtheta spread over the ring 2 pi r dr.
+    const float sine = std::sin(theta);
+    isotropicAmplitude = sine > 0.0f ? std::sqrt(sine * std::fabs(slope) / radius) : 0.0f;
+  }
+}
+
+void tabulateAperture(const GregorianDesign& design, ApertureMap& map,
+                      ApertureDistribution& aperture) {
+  const float unusedRadius = 0.0f;
+  float unusedAngle = 0.0f;
+  float unusedAmplitude = 0.0f;
+  ADEFRAD(map, 1, design.focalLength, design.subRadius, design.focusAxisLength,
+          design.eccentricity, design.ellipseTwoC, design.feedHalfAngle, unusedRadius,
+          unusedAngle, unusedAmplitude);
+  float gmax = -5000.0f;
+  for (int i = 0; i < kApertureSamples; ++i) {
+    const float r =
+        static_cast<float>(i) * design.diameterDifference / 400.0f + design.subRadius;
+    aperture.apertureRadius[i] = r;
+    ADEFRAD(map, 2, design.focalLength, design.subRadius, design.focusAxisLength,
+            design.eccentricity, design.ellipseTwoC, design.feedHalfAngle, r,
+            aperture.rayAngle[i], aperture.isotropicAmplitude[i]);
+    if (aperture.isotropicAmplitude[i] > gmax) gmax = aperture.isotropicAmplitude[i];
+  }
+  for (float& g : aperture.isotropicAmplitude) g = g / gmax;
+}
+
+}  // namespace gregorian

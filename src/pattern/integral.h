@@ -1,0 +1,24 @@
+#pragma once
+// The radial aperture integral of a circularly symmetric aperture field:
+// E(k) = integral over rho of a(rho) J0(k rho) rho, rho the radius in units of
+// the outer radius.
+
+#include "illumination/aperture.h"
+
+namespace gregorian {
+
+// SIMP: integral of N equally spaced samples Y with spacing H, by Simpson's
+// rule for odd N and the trapezoidal rule for even N.
+float SIMP(const float Y[], const int& N, const float& H);
+
+// BESSJ0: the Bessel function J0, by a rational approximation below 8 and
+// the large-argument asymptotic form from 8 on; polynomials in double.
+float BESSJ0(const float& X);
+
+// E(k) of the aperture's amplitude table; only the magnitude of k matters.
+float ApertureIntegral(const ApertureDistribution& aperture, float k);
+
+// E(0), with the kernel J0 taken as exactly 1.
+float onAxisIntegral(const ApertureDistribution& aperture);
+
+}  // namespace gregorian
