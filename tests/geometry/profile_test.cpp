@@ -1,1 +1,176 @@
+#include "geometry/profile.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "geometry/design.h"
+
+namespace gregorian {
+namespace {
+
+// Reference values for the F = 36, D = 120, Ds = 12 designs are the
+// established ones of this reference pair; a double-precision sampling of the
+// same ellipse (python3, math module) agrees with all of them: stepDeg
+// 0.3200538, zMin 1.9716441 at sample 233, zMax 3.6186840, z(1) 2.55,
+// rho(201) 6, z(201) 2.925.
+
+SubreflectorProfile profileFor(float typedFD) {
+  GregorianDesign design;
+  design.focalLength = 36.0f;
+  design.mainDiameter = 120.0f;
+  design.subDiameter = 12.0f;
+  convertFeedAngle(typedFD, design);
+  SubreflectorProfile profile;
+  computeDesign(design, profile);
+  return profile;
+}
+
+TEST(ProfileTest, SamplesTheSubreflectorOfTheReferenceDesign) {
+  const SubreflectorProfile p = profileFor(0.4f);
+  const CubicSpline& s = p.spline;
+  EXPECT_EQ(s.n, 233);
+  EXPECT_NEAR(p.stepDeg, 0.32005f, 1e-5f);
+  EXPECT_NEAR(p.zMin, 1.97164f, 1e-5f);
+  EXPECT_EQ(p.zMin, s.y[232]);  // the last sample, beyond the rim, is the lowest
+  EXPECT_NEAR(p.zMax, 3.61868f, 1e-5f);
+  EXPECT_EQ(s.x[0], 0.0f);
+  EXPECT_NEAR(s.y[0], 2.55000f, 1e-5f);
+  EXPECT_NEAR(s.x[200], 6.00000f, 1e-5f);  // the rim at rho = Ds/2
+  EXPECT_NEAR(s.y[200], 2.92500f, 1e-5f);
+  for (int i = 1; i < 233; ++i) {
+    ASSERT_GT(s.x[i], s.x[i - 1]) << "knot " << i + 1;
+  }
+  // The spline passes through its knots.
+  EXPECT_NEAR(profileHeight(p, s.x[200]), s.y[200], 1e-5f);
+  EXPECT_NEAR(profileHeight(p, s.x[100]), s.y[100], 1e-5f);
+}
+
+TEST(ProfileTest, TrackingLimitsStartAfresh) {
+  // A curve lying wholly behind the feed keeps zMax at 0, and one whose every
+  // z exceeds the starting zMin keeps zMin at 100000, whatever an earlier
+  // design left behind. The reference ellipse (e 0.6878521, P 3.370175, tilt
+  // 82.40536, feed angle 128.0215) mirrored through the feed (P negated) and
+  // scaled up by 1e5.
+  SubreflectorProfile p = profileFor(0.4f);
+  sampleProfile(0.6878521f, -3.370175f, 82.40536f, 128.0215f, p);
+  EXPECT_LT(p.spline.y[0], 0.0f);
+  EXPECT_LT(p.spline.y[232], 0.0f);
+  EXPECT_EQ(p.zMax, 0.0f);
+  sampleProfile(0.6878521f, 3.370175e5f, 82.40536f, 128.0215f, p);
+  EXPECT_GT(p.spline.y[232], 100000.0f);
+  EXPECT_EQ(p.zMin, 100000.0f);
+}
+
+// Records which destination wrote what, in the order written.
+class JournalBuf : public std::streambuf {
+ public:
+  JournalBuf(std::string& journal, const char* tag) : journal_(journal), tag_(tag) {}
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    journal_ += tag_;
+    journal_.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) {
+      const char ch = static_cast<char>(c);
+      xsputn(&ch, 1);
+    }
+    return c;
+  }
+
+ private:
+  std::string& journal_;
+  const char* tag_;
+};
+
+struct Journal {
+  std::string text;
+  JournalBuf consoleBuf{text, "C|"};
+  JournalBuf logBuf{text, "L|"};
+  std::ostream consoleStream{&consoleBuf};
+  std::ostream logStream{&logBuf};
+  Destination console{consoleStream};
+  Destination log{logStream};
+};
+
+constexpr const char* kHeading = "\n Subreflector dimensions\n   Diameter   Depth   \n";
+
+TEST(MachiningTableTest, HeadingLogFirstRowsConsoleFirst) {
+  const SubreflectorProfile p = profileFor(0.4f);
+  Journal j;
+  writeMachiningTable(p, 0.0f, 12.0f, 2.0f, j.console, j.log);
+  std::string expected = std::string("L|") + kHeading + "C|" + kHeading;
+  const char* rows[] = {"     0.000    0.578\n", "     2.000    1.157\n",
+                        "     4.000    1.488\n", "     6.000    1.635\n",
+                        "     8.000    1.613\n", "    10.000    1.407\n",
+                        "    12.000    0.953\n"};
+  for (const char* row : rows) expected += std::string("C|") + row + "L|" + row;
+  EXPECT_EQ(j.text, expected);
+}
+
+TEST(MachiningTableTest, CentreIsLowestForTheNinetyDegreeFeed) {
+  // With a 90-degree feed the centre sample is the lowest: depth 0 there,
+  // 1.007 at diameter 12.
+  const SubreflectorProfile p = profileFor(-90.0f);
+  EXPECT_NEAR(p.zMin, 4.99264f, 1e-5f);
+  EXPECT_EQ(p.zMin, p.spline.y[0]);
+  std::ostringstream console, log;
+  Destination c(console), l(log);
+  writeMachiningTable(p, 0.0f, 12.0f, 12.0f, c, l);
+  const std::string expected =
+      std::string(kHeading) + "     0.000    0.000\n    12.000    1.007\n";
+  EXPECT_EQ(console.str(), expected);
+  EXPECT_EQ(log.str(), expected);
+}
+
+struct CountCase {
+  const char* label;
+  float start, stop, step;
+  std::vector<std::string> diameters;  // F10.3 column of each row
+};
+
+TEST(MachiningTableTest, RowCountsInSinglePrecision) {
+  // count = (stop - start)/step + 1.3 in single precision, truncated:
+  // 0.7f + 1.3f rounds to 2.0f, two rows; the same operands added in double
+  // give 1.99999994 and would lose a row.
+  const CountCase cases[] = {
+      {"0 to 1 by 0.35: one row past stop", 0.0f, 1.0f, 0.35f,
+       {"     0.000", "     0.350", "     0.700", "     1.050"}},
+      {"0 to 1 by 0.4", 0.0f, 1.0f, 0.4f, {"     0.000", "     0.400", "     0.800"}},
+      {"downwards", 12.0f, 0.0f, -2.0f,
+       {"    12.000", "    10.000", "     8.000", "     6.000", "     4.000",
+        "     2.000", "     0.000"}},
+      {"stop below start by less than 0.3 step", 1.0f, 0.9f, 1.0f, {"     1.000"}},
+      {"0 to 0.7 by 1", 0.0f, 0.7f, 1.0f, {"     0.000", "     1.000"}},
+      {"zero step", 0.0f, 12.0f, 0.0f, {}},
+      {"count beyond the integer range", 0.0f, 1e30f, 1.0f, {}},
+      {"count far below zero", 0.0f, -1e30f, 1.0f, {}},
+  };
+  const SubreflectorProfile p = profileFor(0.4f);
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::ostringstream console, log;
+    Destination con(console), lg(log);
+    writeMachiningTable(p, c.start, c.stop, c.step, con, lg);
+    const std::string text = console.str();
+    ASSERT_EQ(text.substr(0, std::string(kHeading).size()), kHeading);
+    std::istringstream rows(text.substr(std::string(kHeading).size()));
+    std::vector<std::string> diameters;
+    for (std::string row; std::getline(rows, row);) {
+      EXPECT_EQ(row.size(), 19u) << row;
+      diameters.push_back(row.substr(0, 10));
+    }
+    EXPECT_EQ(diameters, c.diameters);
+    EXPECT_EQ(log.str(), text);
+  }
+}
+
+}  // namespace
+}  // namespace gregorian
