@@ -3,11 +3,26 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace gregorian {
 
 namespace {
+
+// printf into a string sized for the result, so that long fields keep every
+// digit (a float has up to 39 integer digits; d is the layout's to choose).
+template <typename... Args>
+std::string printed(const char* format, Args... args) {
+  std::string text(64, '\0');
+  int n = std::snprintf(text.data(), text.size() + 1, format, args...);
+  if (n > static_cast<int>(text.size())) {
+    text.resize(static_cast<std::size_t>(n));
+    n = std::snprintf(text.data(), text.size() + 1, format, args...);
+  }
+  text.resize(static_cast<std::size_t>(n < 0 ? 0 : n));
+  return text;
+}
 
 void appendRightAligned(std::string& out, std::string_view text, int w) {
   if (static_cast<int>(text.size()) > w) {
@@ -59,9 +74,7 @@ void appendFixed(std::string& out, float value, int w, int d) {
   }
   // The widening is exact, so the rounding is that of the single-precision
   // value itself; printf rounds exact halves to even.
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%#.*f", d, static_cast<double>(value));
-  std::string text(buffer);
+  std::string text = printed("%#.*f", d, static_cast<double>(value));
   dropSignOfZero(text);
   if (static_cast<int>(text.size()) > w) dropLeadingZero(text);
   appendRightAligned(out, text, w);
@@ -72,17 +85,18 @@ void appendExponent(std::string& out, float value, int w, int d) {
     appendNonFinite(out, value, w);
     return;
   }
+  // "0." with no mantissa digit holds no value at all.
+  if (d < 1) throw std::logic_error("E field without mantissa digits");
   std::string text;
   if (value == 0.0f) {
     text = "0." + std::string(static_cast<std::size_t>(d), '0') + "E+00";
   } else {
     // d significant digits as d.ddd, then shifted behind "0." with the
     // exponent raised by one.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*E", d - 1,
-                  static_cast<double>(std::fabs(value)));
+    const std::string mantissa =
+        printed("%.*E", d - 1, static_cast<double>(std::fabs(value)));
     std::string digits;
-    const char* p = buffer;
+    const char* p = mantissa.c_str();
     for (; *p != 'E'; ++p) {
       if (*p != '.') digits.push_back(*p);
     }
@@ -101,9 +115,8 @@ void appendScaledExponent(std::string& out, float value, int w, int d) {
     appendNonFinite(out, value, w);
     return;
   }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*E", d, static_cast<double>(value));
-  std::string text(buffer);
+  // '#' keeps the point when d is 0 (5.E+00).
+  std::string text = printed("%#.*E", d, static_cast<double>(value));
   dropSignOfZero(text);
   appendRightAligned(out, text, w);
 }

@@ -10,7 +10,7 @@ namespace gregorian {
 
 // Fw.d: fixed point, d digits after the point, right-aligned in w.
 void appendFixed(std::string& out, float value, int w, int d);
-// Ew.d: 0.ddddE+xx, d mantissa digits after a leading "0.".
+// Ew.d: 0.ddddE+xx, d >= 1 mantissa digits after a leading "0.".
 void appendExponent(std::string& out, float value, int w, int d);
 // 1PEw.d: d.ddddE+xx, one non-zero digit before the point.
 void appendScaledExponent(std::string& out, float value, int w, int d);

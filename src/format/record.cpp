@@ -67,12 +67,15 @@ class LayoutWalker {
     }
   }
 
-  // Reads an unsigned decimal number; -1 when there is none.
+  // Reads an unsigned decimal number; -1 when there is none. Counts and
+  // widths beyond any line's length are typing errors in the layout.
   int number() {
+    constexpr int kLargest = 9999;
     int value = -1;
     while (pos_ < layout_.size() &&
            std::isdigit(static_cast<unsigned char>(layout_[pos_]))) {
       value = (value < 0 ? 0 : value * 10) + (layout_[pos_] - '0');
+      if (value > kLargest) fail("number too large");
       ++pos_;
     }
     return value;
@@ -102,6 +105,9 @@ class LayoutWalker {
       if (kind != 'E') fail("1P applies to E only");
     }
     if (count < 0) count = 1;
+    if (kind != 'F' && kind != 'E' && kind != 'I' && kind != 'A' && kind != 'X') {
+      fail("unknown descriptor");
+    }
     if (kind == 'X') {
       out_.append(static_cast<std::size_t>(count), ' ');
       return;
@@ -114,10 +120,13 @@ class LayoutWalker {
       ++pos_;
       d = number();
       if (d < 0) fail("digit count expected");
+      if (kind == 'E' && !scaled && d == 0) fail("E needs a mantissa digit");
     }
     for (int i = 0; i < count; ++i) {
       switch (kind) {
-        case 'F': appendFixed(out_, take(FieldValue::Kind::Real).real, w, d); break;
+        case 'F':
+          appendFixed(out_, take(FieldValue::Kind::Real).real, w, d);
+          break;
         case 'E':
           if (scaled) {
             appendScaledExponent(out_, take(FieldValue::Kind::Real).real, w, d);
@@ -125,9 +134,12 @@ class LayoutWalker {
             appendExponent(out_, take(FieldValue::Kind::Real).real, w, d);
           }
           break;
-        case 'I': appendInteger(out_, take(FieldValue::Kind::Integer).integer, w); break;
-        case 'A': appendText(out_, take(FieldValue::Kind::Text).text, w); break;
-        default: fail("unknown descriptor");
+        case 'I':
+          appendInteger(out_, take(FieldValue::Kind::Integer).integer, w);
+          break;
+        default:  // A
+          appendText(out_, take(FieldValue::Kind::Text).text, w);
+          break;
       }
     }
   }
