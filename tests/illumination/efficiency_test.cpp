@@ -1,1 +1,140 @@
+#include "illumination/efficiency.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "geometry/constants.h"
+#include "geometry/design.h"
+#include "geometry/profile.h"
+#include "illumination/feed.h"
+
+namespace gregorian {
+namespace {
+
+// Integrals by hand: each case is a polynomial of degree 2 at most over its
+// integration pairs, or (last case) a hand-built parabola.
+TEST(StintTest, IntegratesTabulatedData) {
+  struct Case {
+    const char* label;
+    std::vector<float> x;
+    std::vector<float> y;
+    float expected;
+    float tol;
+  };
+  const Case kCases[] = {
+      {"no interval", {1.0f}, {5.0f}, 0.0f, 0.0f},
+      {"N = 2, trapezoid", {1.0f, 3.0f}, {2.0f, 5.0f}, 7.0f, 1e-6f},
+      // x^2 at unequal spacing: 8/3 exactly.
+      {"N = 3, x^2 at 0, 0.5, 2",
+       {0.0f, 0.5f, 2.0f},
+       {0.0f, 0.25f, 4.0f},
+       8.0f / 3.0f,
+       1e-6f},
+      // 3x^2 - 2x + 1 from 1 to 3: [x^3 - x^2 + x] = 21 - 1 = 20.
+      {"N = 3, full parabola", {1.0f, 1.2f, 3.0f}, {2.0f, 2.92f, 22.0f}, 20.0f, 1e-5f},
+      // x^2 from 0 to 5 at uneven steps: 125/3, the last interval included.
+      {"N = 6, x^2",
+       {0.0f, 0.5f, 2.0f, 2.5f, 4.0f, 5.0f},
+       {0.0f, 0.25f, 4.0f, 6.25f, 16.0f, 25.0f},
+       125.0f / 3.0f,
+       2e-5f},
+      // First pair all zero. The last interval [2, 3] follows the parabola
+      // (x - 1)(x - 2)/2 through the last three points: its integral is 5/12
+      // (the trapezoid would give 1/2, the first pair's parabola 0).
+      {"N = 4, last interval",
+       {0.0f, 1.0f, 2.0f, 3.0f},
+       {0.0f, 0.0f, 0.0f, 1.0f},
+       5.0f / 12.0f,
+       1e-6f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    float s = -99.0f;
+    const int n = static_cast<int>(c.x.size());
+    STINT(c.x.data(), c.y.data(), n, s);
+    EXPECT_NEAR(s, c.expected, c.tol);
+  }
+}
+
+// Equally spaced radii from r0 to 1 in 200 steps.
+std::array<float, 201> radii(float r0) {
+  std::array<float, 201> r{};
+  for (int i = 0; i < 201; ++i) r[i] = r0 + static_cast<float>(i) * (1.0f - r0) / 200.0f;
+  return r;
+}
+
+// Closed forms: uniform illumination of the ring r0..1 gives 1 - r0^2; the
+// taper 1 - r^2 over the full disc gives 2(1/4)^2/(1/6) = 3/4. A sign flip
+// halfway out is a uniform magnitude: the sign of the field does not lower
+// the efficiency (taking A rather than |A| would give 1/4).
+TEST(TaperlTest, EfficiencyAgainstUniformDisc) {
+  struct Case {
+    const char* label;
+    float innerRadius;
+    float (*amplitude)(float r);
+    float expectedDb;
+  };
+  const Case kCases[] = {
+      {"uniform full disc", 0.0f, [](float) { return 1.0f; }, 0.0f},
+      // 10 log10(1 - 0.2^2) = -0.17729
+      {"uniform ring 0.2 to 1", 0.2f, [](float) { return 1.0f; }, -0.17729f},
+      {"negative uniform ring", 0.2f, [](float) { return -1.0f; }, -0.17729f},
+      // 10 log10(0.75) = -1.24939
+      {"1 - r^2 over the disc", 0.0f, [](float r) { return 1.0f - r * r; }, -1.24939f},
+      {"its negative", 0.0f, [](float r) { return r * r - 1.0f; }, -1.24939f},
+      {"sign flip at r = 0.5", 0.0f, [](float r) { return r < 0.5f ? 1.0f : -1.0f; },
+       0.0f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const std::array<float, 201> r = radii(c.innerRadius);
+    std::array<float, 201> a{};
+    for (int i = 0; i < 201; ++i) a[i] = c.amplitude(r[i]);
+    EXPECT_NEAR(TAPERL(r.data(), a.data(), 201), c.expectedDb, 1e-4f);
+  }
+}
+
+// 20 log10(sin(psi/2)) for psi = 2 atan(0.25/0.6):
+//   python3 -c "import math; print(20*math.log10(math.sin(math.atan(0.25/0.6))))"
+// gives -8.29947.
+TEST(SpilloverTest, IsotropicFeedLosesOutsideTheSubreflector) {
+  const float psi = 2.0f * std::atan(0.25f / 0.6f);
+  EXPECT_NEAR(psi / DegreeFactor, 45.24f, 5e-3f);
+  EXPECT_NEAR(spilloverLoss(psi, 0.0f), -8.299f, 1e-3f);
+}
+
+// F = 0.8, D = 2, Ds = 0.4, f/D 0.6 with a feed of beamwidth 60 and level 10.
+// Reference (double precision, no spline): the 201 radii of the tabulation,
+// each ray angle by bisection on the exact two-reflector trace, dr/dtheta by
+// central differences, amplitudes scaled to 1 and integrated by Simpson's
+// rule: spillover -0.018212 dB, taper -0.638898 dB.
+TEST(FeedApplicationTest, LossesOfTheExampleDesign) {
+  GregorianDesign design;
+  design.focalLength = 0.8f;
+  design.mainDiameter = 2.0f;
+  design.subDiameter = 0.4f;
+  convertFeedAngle(0.6f, design);
+  SubreflectorProfile profile;
+  computeDesign(design, profile);
+  ApertureMap map;
+  ApertureDistribution aperture;
+  tabulateAperture(design, map, aperture);
+
+  const float p = PATEXP(60.0f, 10.0f, 1);
+  EXPECT_NEAR(p, 33.21f, 5e-3f);
+  EXPECT_NEAR(spilloverLoss(design.feedHalfAngle, p), -0.018212f, 1e-4f);
+
+  applyFeed(p, aperture);
+  float largest = 0.0f;
+  for (float a : aperture.amplitude) largest = std::max(largest, a);
+  EXPECT_EQ(largest, 1.0f);
+  EXPECT_NEAR(TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(), 201),
+              -0.638898f, 5e-4f);
+}
+
+}  // namespace
+}  // namespace gregorian
