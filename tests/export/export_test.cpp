@@ -115,40 +115,40 @@ TEST(ExportTest, MainReflectorTableFile) {
 
 TEST(ExportTest, MainReflectorChampFile) {
   // Heights (r - 2)^2/16 - 1.5 at radii 2, 4, 6: -1.5, -1.25, -0.5.
-  EXPECT_EQ(champFile(Reflector::Main, smallDesign(), makeDiameterSweep(4.0f, 12.0f, 3),
-                      3),
-            "z_focal_point   real_variable\n"
-            "(\n"
-            "  value    : 0.0\n"
-            ")\n"
-            "\n"
-            "zmain1   real_variable\n"
-            "(\n"
-            "   value    : -1.500000E+00\n"
-            ")\n"
-            "\n"
-            "zmain2   real_variable\n"
-            "(\n"
-            "   value    : -1.250000E+00\n"
-            ")\n"
-            "\n"
-            "zmain3   real_variable\n"
-            "(\n"
-            "   value    : -5.000000E-01\n"
-            ")\n"
-            "\n"
-            "ring_focus_main_reflector  spline_circ_sym_reflector\n"
-            "(\n"
-            "  z_offset         : \"ref(z_focal_point)\" mm,\n"
-            "  length_unit      : mm,\n"
-            "  nodes            : table\n"
-            "    (\n"
-            "     2.000000E+00   \"ref(zmain1)\"\n"
-            "     4.000000E+00   \"ref(zmain2)\"\n"
-            "     6.000000E+00   \"ref(zmain3)\"\n"
-            "    )\n"
-            ")\n"
-            "\n");
+  EXPECT_EQ(
+      champFile(Reflector::Main, smallDesign(), makeDiameterSweep(4.0f, 12.0f, 3), 3),
+      "z_focal_point   real_variable\n"
+      "(\n"
+      "  value    : 0.0\n"
+      ")\n"
+      "\n"
+      "zmain1   real_variable\n"
+      "(\n"
+      "   value    : -1.500000E+00\n"
+      ")\n"
+      "\n"
+      "zmain2   real_variable\n"
+      "(\n"
+      "   value    : -1.250000E+00\n"
+      ")\n"
+      "\n"
+      "zmain3   real_variable\n"
+      "(\n"
+      "   value    : -5.000000E-01\n"
+      ")\n"
+      "\n"
+      "ring_focus_main_reflector  spline_circ_sym_reflector\n"
+      "(\n"
+      "  z_offset         : \"ref(z_focal_point)\" mm,\n"
+      "  length_unit      : mm,\n"
+      "  nodes            : table\n"
+      "    (\n"
+      "     2.000000E+00   \"ref(zmain1)\"\n"
+      "     4.000000E+00   \"ref(zmain2)\"\n"
+      "     6.000000E+00   \"ref(zmain3)\"\n"
+      "    )\n"
+      ")\n"
+      "\n");
 }
 
 TEST(ExportTest, LengthUnitLabels) {
@@ -164,9 +164,8 @@ TEST(ExportTest, LengthUnitLabels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    const std::vector<std::string> file =
-        lines(champFile(Reflector::Main, smallDesign(), makeDiameterSweep(4, 12, 3),
-                        c.code));
+    const std::vector<std::string> file = lines(
+        champFile(Reflector::Main, smallDesign(), makeDiameterSweep(4, 12, 3), c.code));
     ASSERT_GE(file.size(), 24u);
     EXPECT_EQ(file[22], c.offsetLine);
     EXPECT_EQ(file[23], c.unitLine);
@@ -189,8 +188,7 @@ TEST(ExportTest, SubreflectorHeightsAgreeBetweenTableAndChamp) {
   writeSubreflectorTable(d.design, d.profile, sweep, tableFile);
   const std::vector<std::string> table = lines(tableText.str());
   ASSERT_EQ(table.size(), 9u);
-  EXPECT_EQ(table[0],
-            " Displaced axis subreflector inner dia:    0.000 outer:   12.000");
+  EXPECT_EQ(table[0], " Displaced axis subreflector inner dia:    0.000 outer:   12.000");
   EXPECT_EQ(table[1], "   7   1   1");
 
   const ChampContent champ = parseChamp(champFile(Reflector::Sub, d, sweep, 3));
@@ -245,9 +243,8 @@ TEST(ExportTest, ChampNodeCounts) {
   };
   for (const ChampCountCase& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string text =
-        champFile(Reflector::Main, smallDesign(), makeDiameterSweep(4.0f, 12.0f, c.count),
-                  3);
+    const std::string text = champFile(Reflector::Main, smallDesign(),
+                                       makeDiameterSweep(4.0f, 12.0f, c.count), 3);
     const ChampContent champ = parseChamp(text);
     ASSERT_EQ(champ.names.size(), c.nodes);
     ASSERT_EQ(champ.heights.size(), c.nodes);
@@ -291,18 +288,36 @@ TEST(ExportTest, TableCountsAndDirections) {
   const TableCountCase cases[] = {
       {"zero", 4.0f, 12.0f, 0, "   0   1   0", {}, 0},
       {"negative", 4.0f, 12.0f, -3, "  -3   1   0", {}, 0},
-      {"one: the single sample at start", 4.0f, 12.0f, 1, "   1   1   0",
-       {"  0.2000000000E+01  0.0000000000E+00"}, 1},
-      {"start above stop", 12.0f, 4.0f, 3, "   3   1   0",
+      {"one: the single sample at start",
+       4.0f,
+       12.0f,
+       1,
+       "   1   1   0",
+       {"  0.2000000000E+01  0.0000000000E+00"},
+       1},
+      {"start above stop",
+       12.0f,
+       4.0f,
+       3,
+       "   3   1   0",
        {"  0.6000000000E+01  0.1000000000E+01", "  0.4000000000E+01  0.2500000000E+00",
         "  0.2000000000E+01  0.0000000000E+00"},
        3},
-      {"start equal to stop", 8.0f, 8.0f, 3, "   3   1   0",
+      {"start equal to stop",
+       8.0f,
+       8.0f,
+       3,
+       "   3   1   0",
        {"  0.4000000000E+01  0.2500000000E+00", "  0.4000000000E+01  0.2500000000E+00",
         "  0.4000000000E+01  0.2500000000E+00"},
        3},
-      {"10000 does not fit I4", 4.0f, 12.0f, 10000, "****   1   0",
-       {"  0.2000000000E+01  0.0000000000E+00"}, 10000},
+      {"10000 does not fit I4",
+       4.0f,
+       12.0f,
+       10000,
+       "****   1   0",
+       {"  0.2000000000E+01  0.0000000000E+00"},
+       10000},
   };
   for (const TableCountCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -222,10 +222,10 @@ TEST(DesignTest, FirstDesignWithZeroFDFlowsOnWithNonFiniteValues) {
   const Designed r = designFor(36.0f, 120.0f, 12.0f, 0.0f);
   EXPECT_EQ(render(r.design, writeHeaderBlock),
             headerBlock("36.0000", "12.0000", "120.0000", "0.00"));
-  EXPECT_EQ(render(r.design, writeDimensionBlock),
-            dimensionBlock("0.00000", "Infinity", "-Infinity", "Infinity", "120.000",
-                           "20.250", "12.000", "-Infinity", "0.00", "0.00", "NaN",
-                           "NaN"));
+  EXPECT_EQ(
+      render(r.design, writeDimensionBlock),
+      dimensionBlock("0.00000", "Infinity", "-Infinity", "Infinity", "120.000", "20.250",
+                     "12.000", "-Infinity", "0.00", "0.00", "NaN", "NaN"));
 }
 
 TEST(DesignTest, FeedAngleConversion) {

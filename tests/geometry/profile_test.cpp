@@ -133,7 +133,7 @@ TEST(MachiningTableTest, CentreIsLowestForTheNinetyDegreeFeed) {
 struct CountCase {
   const char* label;
   float start, stop, step;
-  std::vector<std::string> diameters;  // F10.3 column of each row
+  std::vector<std::string> diameters;  // F10.3 column of each row, unpadded
 };
 
 TEST(MachiningTableTest, RowCountsInSinglePrecision) {
@@ -141,17 +141,18 @@ TEST(MachiningTableTest, RowCountsInSinglePrecision) {
   // 0.7f + 1.3f rounds to 2.0f, two rows; the same operands added in double
   // give 1.99999994 and would lose a row.
   const CountCase cases[] = {
-      {"0 to 1 by 0.35: one row past stop", 0.0f, 1.0f, 0.35f,
-       {"     0.000", "     0.350", "     0.700", "     1.050"}},
-      {"0 to 1 by 0.4", 0.0f, 1.0f, 0.4f, {"     0.000", "     0.400", "     0.800"}},
-      {"downwards", 12.0f, 0.0f, -2.0f,
-       {"    12.000", "    10.000", "     8.000", "     6.000", "     4.000",
-        "     2.000", "     0.000"}},
-      {"stop below start by less than 0.3 step", 1.0f, 0.9f, 1.0f, {"     1.000"}},
-      {"0 to 0.7 by 1", 0.0f, 0.7f, 1.0f, {"     0.000", "     1.000"}},
-      {"zero step", 0.0f, 12.0f, 0.0f, {}},
-      {"count beyond the integer range", 0.0f, 1e30f, 1.0f, {}},
-      {"count far below zero", 0.0f, -1e30f, 1.0f, {}},
+      {"0 to 1 by 0.35", 0, 1, 0.35f, {"0.000", "0.350", "0.700", "1.050"}},
+      {"0 to 1 by 0.4", 0, 1, 0.4f, {"0.000", "0.400", "0.800"}},
+      {"downwards",
+       12,
+       0,
+       -2,
+       {"12.000", "10.000", "8.000", "6.000", "4.000", "2.000", "0.000"}},
+      {"stop below start by less than 0.3 step", 1, 0.9f, 1, {"1.000"}},
+      {"0 to 0.7 by 1", 0, 0.7f, 1, {"0.000", "1.000"}},
+      {"zero step", 0, 12, 0, {}},
+      {"count beyond the integer range", 0, 1e30f, 1, {}},
+      {"count far below zero", 0, -1e30f, 1, {}},
   };
   const SubreflectorProfile p = profileFor(0.4f);
   for (const CountCase& c : cases) {
@@ -165,7 +166,8 @@ TEST(MachiningTableTest, RowCountsInSinglePrecision) {
     std::vector<std::string> diameters;
     for (std::string row; std::getline(rows, row);) {
       EXPECT_EQ(row.size(), 19u) << row;
-      diameters.push_back(row.substr(0, 10));
+      const std::string field = row.substr(0, 10);
+      diameters.push_back(field.substr(field.find_first_not_of(' ')));
     }
     EXPECT_EQ(diameters, c.diameters);
     EXPECT_EQ(log.str(), text);

@@ -61,8 +61,7 @@ TEST(SplineTest, EvaluatesValueSlopeAndCurvature) {
       {"at the knot 1", 1.0f, 1.0f, -1.0f / 3, -3.415260f, 1e-5f},
       {"below the table: first cubic extended", -0.5f, -0.75f, 7.0f / 6, 0.551263f,
        1e-5f},
-      {"beyond the table: last cubic extended", 3.5f, 1.75f, 7.0f / 6, -0.551263f,
-       1e-5f},
+      {"beyond the table: last cubic extended", 3.5f, 1.75f, 7.0f / 6, -0.551263f, 1e-5f},
   };
   const CubicSpline s = zigzag();
   for (const EvalCase& c : cases) {
@@ -72,6 +71,33 @@ TEST(SplineTest, EvaluatesValueSlopeAndCurvature) {
     EXPECT_NEAR(value, c.value, c.tol);
     EXPECT_NEAR(slope, c.slope, c.tol);
     EXPECT_NEAR(curvature, c.curvature, c.tol);
+  }
+}
+
+TEST(SplineTest, UnevenKnotsJoinSmoothlyWithNaturalEnds) {
+  // Equal spacing hides a mix-up of r(i - 1) and r(i) in the slope system;
+  // uneven spacing shows it. Each cubic, carried to the right end of its
+  // interval, must meet the next knot with the next interval's slope and
+  // second derivative; s'' vanishes at both ends.
+  CubicSpline s;
+  s.n = 5;
+  const float x[] = {0.0f, 0.5f, 2.0f, 2.25f, 4.0f};
+  const float y[] = {1.0f, -1.0f, 3.0f, 2.0f, 0.0f};
+  for (int i = 0; i < 5; ++i) {
+    s.x[i] = x[i];
+    s.y[i] = y[i];
+  }
+  fitSpline(s);
+  EXPECT_NEAR(s.c[0], 0.0f, 1e-5f);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i + 1);
+    const float h = x[i + 1] - x[i];
+    const float value = y[i] + h * (s.b[i] + h * (s.c[i] + h * s.d[i]));
+    const float slope = s.b[i] + h * (2.0f * s.c[i] + 3.0f * h * s.d[i]);
+    const float second = 2.0f * s.c[i] + 6.0f * h * s.d[i];
+    EXPECT_NEAR(value, y[i + 1], 1e-4f);
+    EXPECT_NEAR(slope, s.b[i + 1], 1e-4f);
+    EXPECT_NEAR(second, i < 3 ? 2.0f * s.c[i + 1] : 0.0f, 1e-3f);
   }
 }
 
