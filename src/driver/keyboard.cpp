@@ -36,15 +36,18 @@ std::string Keyboard::readLine(std::string_view what) {
   std::streambuf* buffer = in_.rdbuf();
   int c = std::char_traits<char>::eof();
   bool any = false;
+  const auto tooLong = [&] {
+    return FatalError("input line longer than " + std::to_string(kMaxLineLength) +
+                      " characters while reading the " + std::string(what) + " (" +
+                      sourceName_ + ")");
+  };
   while (buffer != nullptr) {
     c = buffer->sbumpc();
     if (c == std::char_traits<char>::eof() || c == '\n') break;
     any = true;
-    if (line.size() >= kMaxLineLength) {
-      throw FatalError("input line longer than " + std::to_string(kMaxLineLength) +
-                       " characters while reading the " + std::string(what) + " (" +
-                       sourceName_ + ")");
-    }
+    // One character past the limit is kept: it may be the carriage return
+    // of a line that is exactly at the limit.
+    if (line.size() > kMaxLineLength) throw tooLong();
     line.push_back(static_cast<char>(c));
   }
   if (c == std::char_traits<char>::eof() && !any) {
@@ -52,6 +55,7 @@ std::string Keyboard::readLine(std::string_view what) {
                      sourceName_ + ")");
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxLineLength) throw tooLong();
   return line;
 }
 
