@@ -1,2 +1,143 @@
+// Cost of the pattern computations: J0 per call, the aperture integral per
+// pattern point, and whole 2001-row tables written to a discarding stream.
+// A pattern point should cost little more than its 201 J0 calls and one
+// Simpson sum: compare BM_ApertureIntegral/u with 201 x BM_BESSJ0/u plus
+// BM_SIMP.
+
 #include <benchmark/benchmark.h>
-int main(){}
+
+#include <array>
+#include <ostream>
+#include <streambuf>
+
+#include "geometry/constants.h"
+#include "geometry/design.h"
+#include "geometry/length_unit.h"
+#include "geometry/profile.h"
+#include "illumination/aperture.h"
+#include "illumination/efficiency.h"
+#include "illumination/feed.h"
+#include "pattern/angular.h"
+#include "pattern/integral.h"
+#include "pattern/uspace.h"
+
+namespace {
+
+using namespace gregorian;
+
+// The example design (F = 0.8, D = 2, Ds = 0.4, f/D 0.6) with a feed of
+// beamwidth 60 and level 10.
+struct Example {
+  GregorianDesign design;
+  ApertureDistribution aperture;
+
+  Example() {
+    design.focalLength = 0.8f;
+    design.mainDiameter = 2.0f;
+    design.subDiameter = 0.4f;
+    convertFeedAngle(0.6f, design);
+    SubreflectorProfile profile;
+    computeDesign(design, profile);
+    ApertureMap map;
+    tabulateAperture(design, map, aperture);
+    aperture.feedExponent = PATEXP(60.0f, 10.0f, 1);
+    aperture.spilloverLossDb = spilloverLoss(design.feedHalfAngle, aperture.feedExponent);
+    applyFeed(aperture.feedExponent, aperture);
+    aperture.amplitudeTaperDb = TAPERL(aperture.apertureRadius.data(),
+                                       aperture.amplitude.data(), kApertureSamples);
+  }
+};
+
+const Example& example() {
+  static const Example e;
+  return e;
+}
+
+// Swallows the text: the tables are timed with their formatting, not the
+// terminal or the disc.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// The 201 J0 arguments of the pattern point at u = range(0)/10.
+std::array<float, kApertureSamples> pointArguments(const benchmark::State& state) {
+  const auto& r = example().aperture.apertureRadius;
+  const float k = Pi * static_cast<float>(state.range(0)) / 10.0f;
+  std::array<float, kApertureSamples> x{};
+  for (int j = 0; j < kApertureSamples; ++j) x[j] = k * (r[j] / r[kApertureSamples - 1]);
+  return x;
+}
+
+void BM_BESSJ0(benchmark::State& state) {
+  const std::array<float, kApertureSamples> x = pointArguments(state);
+  std::size_t j = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BESSJ0(x[j]));
+    j = j + 1 == x.size() ? 0 : j + 1;
+  }
+}
+
+void BM_SIMP(benchmark::State& state) {
+  std::array<float, kApertureSamples> y = example().aperture.amplitude;
+  const int n = kApertureSamples;
+  const float h = 0.005f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(y.data());
+    benchmark::DoNotOptimize(SIMP(y.data(), n, h));
+  }
+}
+
+void BM_ApertureIntegral(benchmark::State& state) {
+  const float k = Pi * static_cast<float>(state.range(0)) / 10.0f;
+  const ApertureDistribution& aperture = example().aperture;
+  for (auto _ : state) benchmark::DoNotOptimize(ApertureIntegral(aperture, k));
+}
+
+// u = 0, 1, 5, 20: below the J0 break point, across it, and mostly beyond.
+void pointArgs(benchmark::internal::Benchmark* b) {
+  for (int tenths : {0, 10, 50, 200}) b->Arg(tenths);
+}
+
+BENCHMARK(BM_BESSJ0)->Apply(pointArgs);
+BENCHMARK(BM_SIMP);
+BENCHMARK(BM_ApertureIntegral)->Apply(pointArgs);
+
+// u from 0 to 20 in steps of 0.01: 2001 rows.
+void BM_USpaceTable2001(benchmark::State& state) {
+  NullBuffer sink;
+  std::ostream stream(&sink);
+  Destination console(stream);
+  Destination log(stream);
+  PatternTable table;
+  const std::int32_t n = 2001;
+  for (auto _ : state) {
+    float peak = kPatternPeakStart;
+    runUSpaceTable(example().aperture, 0.0f, 0.01f, n, table, peak, console, log);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_USpaceTable2001)->Unit(benchmark::kMillisecond);
+
+// 0 to 20 degrees in steps of 0.01 at D/lambda = 40: 2001 rows, absolute.
+void BM_AngularTable2001(benchmark::State& state) {
+  NullBuffer sink;
+  std::ostream stream(&sink);
+  Destination console(stream);
+  Destination log(stream);
+  const Example& e = example();
+  const float lambda = wavelength(5.99585f, *lengthUnitFor(4));
+  const float directivity = directivityDb(e.design, e.aperture, lambda);
+  const std::int32_t n = 2001;
+  for (auto _ : state) {
+    runAngularTable(e.design, e.aperture, lambda, directivity, false, 0.0f, 0.01f, n,
+                    console, log);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AngularTable2001)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
