@@ -2,11 +2,21 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "driver/session.h"
 
 namespace gregorian {
+
+namespace {
+
+// ": reason" from errno, or nothing when the library left no reason.
+std::string reason(int error) {
+  return error != 0 ? std::string(": ") + std::strerror(error) : std::string();
+}
+
+}  // namespace
 
 Session::Session(std::istream& in, std::ostream& out, std::filesystem::path workDir)
     : out_(out),
@@ -16,11 +26,15 @@ Session::Session(std::istream& in, std::ostream& out, std::filesystem::path work
       keyboard(in, [this] { flush(); }) {}
 
 void Session::flush() {
+  errno = 0;
   out_.flush();
-  if (!out_) throw FatalError("cannot write the console (standard output)");
+  if (!out_) throw FatalError("cannot write the console (standard output)" + reason(errno));
   if (logFile_.is_open()) {
+    errno = 0;
     logFile_.flush();
-    if (!logFile_) throw FatalError("cannot write the report log (" + logName_ + ")");
+    if (!logFile_) {
+      throw FatalError("cannot write the report log (" + logName_ + ")" + reason(errno));
+    }
   }
 }
 
@@ -32,6 +46,20 @@ std::string Session::askFileName(std::string_view what) {
   }
 }
 
+std::string Session::askExportName() {
+  for (;;) {
+    std::string name = askFileName("export file name");
+    // Rewriting the open report log from its start would destroy the results
+    // it holds, so that one name is refused.
+    std::error_code error;
+    if (!logFile_.is_open() || !std::filesystem::equivalent(workDir_ / name,
+                                                            workDir_ / logName_, error)) {
+      return name;
+    }
+    console.write("' That file is the report log; choose another name.'");
+  }
+}
+
 void Session::openForWriting(std::ofstream& file, const std::string& name,
                              std::string_view role) {
   errno = 0;
@@ -39,14 +67,18 @@ void Session::openForWriting(std::ofstream& file, const std::string& name,
   if (!file.is_open()) {
     const int error = errno;
     throw FatalError("cannot create the " + std::string(role) + " (" + name + ")" +
-                     (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+                     reason(error));
   }
 }
 
 void Session::closeChecked(std::ofstream& file, const std::string& name,
                            std::string_view role) {
+  errno = 0;
   file.close();
-  if (!file) throw FatalError("cannot write the " + std::string(role) + " (" + name + ")");
+  if (!file) {
+    throw FatalError("cannot write the " + std::string(role) + " (" + name + ")" +
+                     reason(errno));
+  }
 }
 
 bool Session::ask(std::string_view question) {

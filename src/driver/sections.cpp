@@ -36,7 +36,7 @@ DiameterSweep askDiameterSweep(Session& s) {
 
 void runTableExport(Session& s, std::string_view question, Reflector reflector) {
   if (!s.ask(question)) return;
-  const std::string name = s.askFileName("export file name");
+  const std::string name = s.askExportName();
   std::ofstream stream;
   s.openForWriting(stream, name, "export file");
   Destination file(stream);
@@ -52,7 +52,7 @@ void runTableExport(Session& s, std::string_view question, Reflector reflector) 
 
 void runChampExport(Session& s, std::string_view question, Reflector reflector) {
   if (!s.ask(question)) return;
-  const std::string name = s.askFileName("export file name");
+  const std::string name = s.askExportName();
   std::ofstream stream;
   s.openForWriting(stream, name, "export file");
   Destination file(stream);

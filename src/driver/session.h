@@ -45,6 +45,8 @@ class Session {
 
   // Writes the prompt and reads a file name, asking again on a blank line.
   std::string askFileName(std::string_view what);
+  // The name of an export file; the report log's own file is refused.
+  std::string askExportName();
   // Opens a file for writing from its start; fatal when it cannot be created.
   void openForWriting(std::ofstream& file, const std::string& name,
                       std::string_view role);
