@@ -1,8 +1,20 @@
 # Two commands on a fresh clone: `make run` and `make test`.
+# Reliability runs: `make sanitize` (the whole test suite under AddressSanitizer
+# and UndefinedBehaviorSanitizer), `make fuzz-smoke` (about a minute per fuzz
+# target) and `make fuzz` (longer fuzzing, FUZZ_SECONDS per target).
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench sanitize fuzz fuzz-smoke clean
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD     ?= build-fuzz
+FUZZERS        := input_fuzzer dialog_fuzzer
+FUZZ_SECONDS   ?= 1800
+SMOKE_SECONDS  ?= 60
+# A sanitizer report ends the run with a failure; leaks are reports too.
+SANITIZER_ENV  := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: all build run test bench sanitize fuzz-build fuzz fuzz-smoke clean
 
 all: build
 
@@ -22,5 +34,36 @@ bench: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target gregorian_bench
 	./$(BUILD)/gregorian_bench
 
+$(SANITIZE_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Release -DGREGORIAN_SANITIZE=ON
+
+sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target gregorian gregorian_tests
+	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+	  -DGREGORIAN_FUZZ=ON -DBUILD_TESTING=OFF
+
+fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
+
+# Each target fuzzes from the committed seeds (read only) into a working
+# corpus of its own; a crash, leak, timeout or sanitizer report fails.
+define run_fuzzer
+	mkdir -p $(FUZZ_BUILD)/corpus/$(1) $(FUZZ_BUILD)/artifacts/$(1)
+	$(SANITIZER_ENV) ./$(FUZZ_BUILD)/$(1) -max_total_time=$(2) -timeout=10 \
+	  -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(1)/ \
+	  $(FUZZ_BUILD)/corpus/$(1) fuzz/corpus/$(1)
+
+endef
+
+fuzz-smoke: fuzz-build
+	$(foreach f,$(FUZZERS),$(call run_fuzzer,$(f),$(SMOKE_SECONDS)))
+
+fuzz: fuzz-build
+	$(foreach f,$(FUZZERS),$(call run_fuzzer,$(f),$(FUZZ_SECONDS)))
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
