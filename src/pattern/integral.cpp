@@ -56,7 +56,12 @@ float BESSJ0(const float& X) {
       (std::cos(xd) * horner(p2, y) - static_cast<double>(z) * std::sin(xd) * horner(q2, y)));
 }
 
-float ApertureIntegral(const ApertureDistribution& aperture, float k) {
+namespace {
+
+// Simpson over the 201 samples of kernel(rho)*a*rho, rho = r/r(201). A kernel
+// of exactly 1 gives the on-axis value bit for bit (1*a*rho = a*rho).
+template <typename Kernel>
+float radialIntegral(const ApertureDistribution& aperture, Kernel kernel) {
   const auto& r = aperture.apertureRadius;
   const auto& a = aperture.amplitude;
   const float outer = r[kApertureSamples - 1];
@@ -64,23 +69,22 @@ float ApertureIntegral(const ApertureDistribution& aperture, float k) {
   std::array<float, kApertureSamples> f;
   for (int j = 0; j < kApertureSamples; ++j) {
     const float rho = r[j] / outer;
-    const float x = k * rho;
-    f[j] = BESSJ0(x) * a[j] * rho;
+    f[j] = kernel(rho) * a[j] * rho;
   }
   return SIMP(f.data(), kApertureSamples, h);
 }
 
+}  // namespace
+
+float ApertureIntegral(const ApertureDistribution& aperture, float k) {
+  return radialIntegral(aperture, [k](float rho) {
+    const float x = k * rho;
+    return BESSJ0(x);
+  });
+}
+
 float onAxisIntegral(const ApertureDistribution& aperture) {
-  const auto& r = aperture.apertureRadius;
-  const auto& a = aperture.amplitude;
-  const float outer = r[kApertureSamples - 1];
-  const float h = (r[1] - r[0]) / outer;
-  std::array<float, kApertureSamples> f;
-  for (int j = 0; j < kApertureSamples; ++j) {
-    const float rho = r[j] / outer;
-    f[j] = rho * a[j];
-  }
-  return SIMP(f.data(), kApertureSamples, h);
+  return radialIntegral(aperture, [](float) { return 1.0f; });
 }
 
 }  // namespace gregorian
