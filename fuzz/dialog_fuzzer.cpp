@@ -2,15 +2,22 @@
 // to the last answer, run through runDialog in a scratch folder.
 //
 // Keeping one run short. The typed counts and ranges decide how much work a
-// run does, so two bounds are applied:
+// run does, so three bounds are applied:
 //  - Inputs holding an integer of more than kMaxTypedInteger are skipped. Only
 //    such a token can reach an integer prompt, so every export writes at most
 //    that many rows (export rows go to their file only, with nothing on the
 //    console to meter them).
-//  - Every other table (machining, patterns, sweeps) writes each row to the
-//    console, so the console is metered: past kConsoleBudget bytes the run is
-//    cut short by an exception that no code of the program catches. Reals stay
-//    unrestricted this way, extremes and tiny steps included.
+//  - A stepped range is three consecutive numbers of the input (the reader
+//    takes them as they come, over blank lines and line ends). Inputs with
+//    three consecutive reals whose row count lies between kMaxTableRows and
+//    the U-space limit are skipped: a U-space table computes all its rows
+//    before printing the first. Counts past the limit stay: the U-space
+//    prompt refuses them, and other tables print as they go.
+//  - Every other table (machining, angular patterns, sweeps) writes each row
+//    to the console as it is computed, so the console is metered: past
+//    kConsoleBudget bytes the run is cut short by an exception that no code of
+//    the program catches.
+// Reals stay unrestricted otherwise, extremes and tiny steps included.
 // Inputs holding '/' are skipped as well, so that every file the session
 // creates stays inside the scratch folder.
 
@@ -28,11 +35,15 @@
 #include <system_error>
 
 #include "driver/dialog.h"
+#include "driver/keyboard.h"
+#include "geometry/range.h"
+#include "pattern/uspace.h"
 
 namespace {
 
 constexpr long long kMaxTypedInteger = 300;
-constexpr std::size_t kConsoleBudget = 256 * 1024;
+constexpr std::int32_t kMaxTableRows = 2000;
+constexpr std::size_t kConsoleBudget = 64 * 1024;
 
 struct BudgetSpent {};
 
@@ -65,20 +76,43 @@ class MeteredConsole : public std::streambuf {
 
 bool withinBounds(std::string_view typed) {
   if (typed.find('/') != std::string_view::npos) return false;
+  // The last three reals, in input order; a token that is no real breaks the
+  // run of consecutive numbers.
+  float reals[3] = {0.0f, 0.0f, 0.0f};
+  int realsInARow = 0;
   std::size_t pos = 0;
   while (pos < typed.size()) {
-    // A superset of the reader's separators: a token it reads as an integer
-    // is one piece here too.
+    // A superset of the reader's separators: a token it reads as a number is
+    // one piece here too.
     std::size_t end = typed.find_first_of(" \t,\n\r", pos);
     if (end == std::string_view::npos) end = typed.size();
-    std::string_view token = typed.substr(pos, end - pos);
+    const std::string_view token = typed.substr(pos, end - pos);
     pos = end + 1;
-    if (!token.empty() && (token[0] == '+' || token[0] == '-')) token.remove_prefix(1);
-    if (token.empty() || token.find_first_not_of("0123456789") != std::string_view::npos) {
+    if (token.empty()) continue;
+
+    float value = 0.0f;
+    if (gregorian::parseReal(token, value)) {
+      reals[0] = reals[1];
+      reals[1] = reals[2];
+      reals[2] = value;
+      if (++realsInARow >= 3) {
+        const std::int32_t rows =
+            gregorian::steppedCount(reals[0], reals[1], reals[2], 1.4f);
+        if (rows > kMaxTableRows && rows <= gregorian::kMaxUSpaceRows) return false;
+      }
+    } else {
+      realsInARow = 0;
+    }
+
+    std::string_view digits = token;
+    if (digits[0] == '+' || digits[0] == '-') digits.remove_prefix(1);
+    if (digits.empty() ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
       continue;
     }
-    while (token.size() > 1 && token[0] == '0') token.remove_prefix(1);
-    if (token.size() > 3 || std::stoll(std::string(token)) > kMaxTypedInteger) return false;
+    while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+    if (digits.size() > 3 || std::stoll(std::string(digits)) > kMaxTypedInteger)
+      return false;
   }
   return true;
 }
