@@ -49,13 +49,17 @@ fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
 
 # Each target fuzzes from the committed seeds (read only) into a working
-# corpus of its own; a crash, leak, timeout or sanitizer report fails.
+# corpus of its own; a crash, leak, timeout or sanitizer report fails. The
+# progress lines go to a log beside the build; the end of it is shown.
 define run_fuzzer
 	mkdir -p $(FUZZ_BUILD)/corpus/$(1) $(FUZZ_BUILD)/artifacts/$(1)
-	$(SANITIZER_ENV) ./$(FUZZ_BUILD)/$(1) -max_total_time=$(2) -timeout=10 \
+	@echo "fuzzing $(1) for $(2) s (log: $(FUZZ_BUILD)/$(1).log)"
+	@$(SANITIZER_ENV) ./$(FUZZ_BUILD)/$(1) -max_total_time=$(2) -timeout=10 \
 	  -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(1)/ \
-	  $(FUZZ_BUILD)/corpus/$(1) fuzz/corpus/$(1)
+	  $(FUZZ_BUILD)/corpus/$(1) fuzz/corpus/$(1) > $(FUZZ_BUILD)/$(1).log 2>&1 \
+	  || { tail -n 100 $(FUZZ_BUILD)/$(1).log; exit 1; }
+	@grep -E '^(Done|stat::)' $(FUZZ_BUILD)/$(1).log
 
 endef
 
