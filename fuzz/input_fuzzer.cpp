@@ -107,11 +107,13 @@ void checkToken(std::string_view token) {
   std::int32_t integer = 0;
   bool negative = false;
   const bool integerOk = gregorian::parseInteger(token, integer);
-  if (integerOk != looksLikeInteger(token, negative)) fail("integer acceptance differs", token);
+  if (integerOk != looksLikeInteger(token, negative))
+    fail("integer acceptance differs", token);
   if (integerOk) {
     if ((integer < 0) != (negative && integer != 0)) fail("integer sign lost", token);
     std::string text(token);
-    if (std::strtoll(text.c_str(), nullptr, 10) != integer) fail("integer misread", token);
+    if (std::strtoll(text.c_str(), nullptr, 10) != integer)
+      fail("integer misread", token);
   }
 }
 
