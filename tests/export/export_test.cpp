@@ -12,36 +12,22 @@
 #include "geometry/design.h"
 #include "geometry/length_unit.h"
 #include "geometry/profile.h"
+#include "support/test_support.h"
 
 namespace gregorian {
 namespace {
 
-struct Designed {
-  GregorianDesign design;
-  SubreflectorProfile profile;
-};
-
-Designed designFor(float f, float d, float ds, float typedFD) {
-  Designed r;
-  r.design.focalLength = f;
-  r.design.mainDiameter = d;
-  r.design.subDiameter = ds;
-  convertFeedAngle(typedFD, r.design);
-  computeDesign(r.design, r.profile);
-  return r;
-}
-
 // F = 4, D = 12, Ds = 4, f/D 1.125: by hand, psi = 2 atan(2/9), so
 // u = cot(psi/2) = 4.5 and V = F D/(D - Ds) - Ds u/4 = 6 - 4.5 = 1.5.
-const Designed& smallDesign() {
-  static const Designed r = designFor(4.0f, 12.0f, 4.0f, 1.125f);
+const DesignedAntenna& smallDesign() {
+  static const DesignedAntenna r = designFor(4.0f, 12.0f, 4.0f, 1.125f);
   return r;
 }
 
 // F = 36, D = 120, Ds = 12, f/D 0.4: V = 35.2, z(1) = 2.55 on the axis and
 // z = 2.925 at the rim rho = 6 (reference design; double precision agrees).
-const Designed& referenceDesign() {
-  static const Designed r = designFor(36.0f, 120.0f, 12.0f, 0.4f);
+const DesignedAntenna& referenceDesign() {
+  static const DesignedAntenna r = designFor(36.0f, 120.0f, 12.0f, 0.4f);
   return r;
 }
 
@@ -52,7 +38,7 @@ std::string mainTable(const DiameterSweep& sweep) {
   return text.str();
 }
 
-std::string champFile(Reflector reflector, const Designed& d, const DiameterSweep& sweep,
+std::string champFile(Reflector reflector, const DesignedAntenna& d, const DiameterSweep& sweep,
                       std::int32_t unitCode) {
   std::ostringstream text;
   Destination file(text);
@@ -181,7 +167,7 @@ TEST(ExportTest, FocalPointBlockStandsAlone) {
 
 TEST(ExportTest, SubreflectorHeightsAgreeBetweenTableAndChamp) {
   // Diameters 0 to 12 in 7 samples: radii 0 to 6 by 1.
-  const Designed& d = referenceDesign();
+  const DesignedAntenna& d = referenceDesign();
   const DiameterSweep sweep = makeDiameterSweep(0.0f, 12.0f, 7);
   std::ostringstream tableText;
   Destination tableFile(tableText);

@@ -9,6 +9,7 @@
 
 #include "geometry/constants.h"
 #include "geometry/profile.h"
+#include "support/test_support.h"
 
 namespace gregorian {
 namespace {
@@ -19,21 +20,6 @@ namespace {
 // closed-form equations (python3, math module: u = (1 + cos psi)/sin psi,
 // tilt = atan(2/(u - 4F/q)) moved into the second quadrant when negative, and
 // so on); none lies near a rounding boundary of its printed field.
-
-struct Designed {
-  GregorianDesign design;
-  SubreflectorProfile profile;
-};
-
-Designed designFor(float f, float d, float ds, float typedFD) {
-  Designed r;
-  r.design.focalLength = f;
-  r.design.mainDiameter = d;
-  r.design.subDiameter = ds;
-  convertFeedAngle(typedFD, r.design);
-  computeDesign(r.design, r.profile);
-  return r;
-}
 
 template <typename Writer>
 std::string render(const GregorianDesign& design, Writer writer) {
@@ -148,7 +134,7 @@ TEST(DesignTest, UnprintedIntermediatesMatchTheDesignTable) {
   };
   for (const IntermediateCase& c : cases) {
     SCOPED_TRACE(c.label);
-    const Designed r = designFor(36.0f, 120.0f, 12.0f, c.typedFD);
+    const DesignedAntenna r = designFor(36.0f, 120.0f, 12.0f, c.typedFD);
     EXPECT_NEAR(r.design.ellipseMajorAxis, c.majorAxis, c.tolAxis);
     EXPECT_NEAR(r.design.ellipseMinorAxis, c.minorAxis, c.tolAxis);
     EXPECT_NEAR(r.design.directrixDistance, c.directrix, c.tolDirectrix);
@@ -175,7 +161,7 @@ TEST(DesignTest, EllipseFocusLiesOnTheFocalRing) {
   };
   for (const RelationCase& c : cases) {
     SCOPED_TRACE(c.label);
-    const Designed r = designFor(c.f, c.d, c.ds, c.typedFD);
+    const DesignedAntenna r = designFor(c.f, c.d, c.ds, c.typedFD);
     const GregorianDesign& g = r.design;
     const float tilt = g.axisTiltDeg * DegreeFactor;
     EXPECT_NEAR(g.ellipseTwoC * std::sin(tilt), c.ds / 2.0f, c.tol);
@@ -190,7 +176,7 @@ TEST(DesignTest, EllipseFocusLiesOnTheFocalRing) {
 TEST(DesignTest, TiltBehindTheFeedIsInTheSecondQuadrant) {
   // Double precision: tilt = atan(2/(u - 4F/q)) + 180 = 101.3099325 degrees,
   // the direction of (Ds/2, F - V) = (0.1, -0.02) seen from the feed.
-  const Designed r = designFor(0.4f, 1.0f, 0.2f, 0.4f);
+  const DesignedAntenna r = designFor(0.4f, 1.0f, 0.2f, 0.4f);
   EXPECT_NEAR(r.design.axisTiltDeg, 101.30993f, 1e-3f);
   EXPECT_NEAR(r.design.focusAxisLength, -0.02f, 1e-6f);
   EXPECT_LT(r.design.focusAxisLength, 0.0f);
@@ -202,7 +188,7 @@ TEST(DesignTest, TiltBehindTheFeedIsInTheSecondQuadrant) {
 }
 
 TEST(DesignTest, ZeroFDKeepsThePreviousHalfAngle) {
-  Designed first = designFor(36.0f, 120.0f, 12.0f, 0.4f);
+  DesignedAntenna first = designFor(36.0f, 120.0f, 12.0f, 0.4f);
   const float halfAngle = first.design.feedHalfAngle;
   convertFeedAngle(0.0f, first.design);
   EXPECT_EQ(first.design.feedHalfAngle, halfAngle);
@@ -219,7 +205,7 @@ TEST(DesignTest, FirstDesignWithZeroFDFlowsOnWithNonFiniteValues) {
   // Half angle 0: u = 2/0 = +inf, so V = -inf, the tilt atan(2/inf) = 0,
   // g = Ds/0 = +inf, feedToSub = +inf, 2a = +inf, 2b = sqrt(inf - inf) = NaN,
   // 2c and e NaN. No sample beats the starting zMax 0, so the top is -inf.
-  const Designed r = designFor(36.0f, 120.0f, 12.0f, 0.0f);
+  const DesignedAntenna r = designFor(36.0f, 120.0f, 12.0f, 0.0f);
   EXPECT_EQ(render(r.design, writeHeaderBlock),
             headerBlock("36.0000", "12.0000", "120.0000", "0.00"));
   EXPECT_EQ(

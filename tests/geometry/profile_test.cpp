@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/design.h"
+#include "support/test_support.h"
 
 namespace gregorian {
 namespace {
@@ -20,14 +21,7 @@ namespace {
 // rho(201) 6, z(201) 2.925.
 
 SubreflectorProfile profileFor(float typedFD) {
-  GregorianDesign design;
-  design.focalLength = 36.0f;
-  design.mainDiameter = 120.0f;
-  design.subDiameter = 12.0f;
-  convertFeedAngle(typedFD, design);
-  SubreflectorProfile profile;
-  computeDesign(design, profile);
-  return profile;
+  return designFor(36.0f, 120.0f, 12.0f, typedFD).profile;
 }
 
 TEST(ProfileTest, SamplesTheSubreflectorOfTheReferenceDesign) {

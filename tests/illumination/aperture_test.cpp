@@ -4,20 +4,10 @@
 
 #include "geometry/design.h"
 #include "geometry/profile.h"
+#include "support/test_support.h"
 
 namespace gregorian {
 namespace {
-
-GregorianDesign makeDesign(float f, float d, float ds, float fD) {
-  GregorianDesign design;
-  design.focalLength = f;
-  design.mainDiameter = d;
-  design.subDiameter = ds;
-  convertFeedAngle(fD, design);
-  SubreflectorProfile profile;
-  computeDesign(design, profile);
-  return design;
-}
 
 void buildMap(const GregorianDesign& g, ApertureMap& map) {
   const float radius = 0.0f;
@@ -52,7 +42,7 @@ void expectReversedMap(const ApertureMap& map, float innerRadius, float outerRad
 // 2 atan(0.25/0.6) = 45.24 degrees and the ring focus lies ahead of the feed.
 class ApertureMapTest : public testing::Test {
  protected:
-  GregorianDesign design = makeDesign(0.8f, 2.0f, 0.4f, 0.6f);
+  GregorianDesign design = designFor(0.8f, 2.0f, 0.4f, 0.6f).design;
   ApertureMap map;
 };
 
@@ -126,7 +116,7 @@ TEST_F(ApertureMapTest, TabulatedIsotropicDistribution) {
 // one-argument arctangent alone, the trace would put the axial ray at 0.4596
 // instead of the rim (double-precision trace of the same design).
 TEST(ApertureMapRingBehindFeedTest, MapStillRunsFromShadowToRim) {
-  const GregorianDesign design = makeDesign(0.4f, 1.0f, 0.2f, 0.4f);
+  const GregorianDesign design = designFor(0.4f, 1.0f, 0.2f, 0.4f).design;
   ASSERT_NEAR(design.focusAxisLength, -0.02f, 1e-5f);
   ApertureMap map;
   buildMap(design, map);

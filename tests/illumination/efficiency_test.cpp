@@ -11,6 +11,7 @@
 #include "geometry/design.h"
 #include "geometry/profile.h"
 #include "illumination/feed.h"
+#include "support/test_support.h"
 
 namespace gregorian {
 namespace {
@@ -113,13 +114,7 @@ TEST(SpilloverTest, IsotropicFeedLosesOutsideTheSubreflector) {
 // central differences, amplitudes scaled to 1 and integrated by Simpson's
 // rule: spillover -0.018212 dB, taper -0.638898 dB.
 TEST(FeedApplicationTest, LossesOfTheExampleDesign) {
-  GregorianDesign design;
-  design.focalLength = 0.8f;
-  design.mainDiameter = 2.0f;
-  design.subDiameter = 0.4f;
-  convertFeedAngle(0.6f, design);
-  SubreflectorProfile profile;
-  computeDesign(design, profile);
+  const GregorianDesign design = designFor(0.8f, 2.0f, 0.4f, 0.6f).design;
   ApertureMap map;
   ApertureDistribution aperture;
   tabulateAperture(design, map, aperture);

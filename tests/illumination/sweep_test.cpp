@@ -10,6 +10,7 @@
 #include "geometry/profile.h"
 #include "illumination/efficiency.h"
 #include "illumination/feed.h"
+#include "support/test_support.h"
 
 namespace gregorian {
 namespace {
@@ -43,13 +44,7 @@ const char* const kRow90 = "   90.00     -0.377      -0.438    -0.814\n";
 // The F = 0.8, D = 2, Ds = 0.4, f/D 0.6 design with its aperture tabulated.
 class SweepTest : public testing::Test {
  protected:
-  SweepTest() {
-    design.focalLength = 0.8f;
-    design.mainDiameter = 2.0f;
-    design.subDiameter = 0.4f;
-    convertFeedAngle(0.6f, design);
-    SubreflectorProfile profile;
-    computeDesign(design, profile);
+  SweepTest() : design(designFor(0.8f, 2.0f, 0.4f, 0.6f).design) {
     tabulateAperture(design, map, aperture);
   }
 

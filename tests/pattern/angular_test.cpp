@@ -12,33 +12,13 @@
 #include "geometry/range.h"
 #include "illumination/efficiency.h"
 #include "illumination/feed.h"
+#include "support/test_support.h"
 
 namespace gregorian {
 namespace {
 
 constexpr const char* kNote = "\n Without Diffraction Loss from Finite Subreflector\n";
 constexpr const char* kHeader = "\n Pattern Angle  Amplitude dB\n";
-
-// Appends what is written through it to a shared transcript, each line
-// marked with the destination it went to.
-class TaggingBuffer : public std::streambuf {
- public:
-  TaggingBuffer(std::string& transcript, char tag) : transcript_(transcript), tag_(tag) {}
-
- protected:
-  int overflow(int c) override {
-    if (c == traits_type::eof()) return 0;
-    if (lineStart_) transcript_ += std::string{tag_, '|'};
-    transcript_ += static_cast<char>(c);
-    lineStart_ = c == '\n';
-    return c;
-  }
-
- private:
-  std::string& transcript_;
-  char tag_;
-  bool lineStart_ = true;
-};
 
 struct Row {
   std::string theta;  // as printed, blanks trimmed
@@ -249,13 +229,7 @@ TEST_F(AngularPatternTest, DegenerateInputsStillWriteEveryRow) {
 // does 4 pi/lambda^2 |int E dA|^2/int |E|^2 dA times the spillover
 // efficiency. Counting the shadow in the area as well would give 41.15 dB.
 TEST(AngularExampleDesignTest, DirectivityAndAxisRows) {
-  GregorianDesign design;
-  design.focalLength = 0.8f;
-  design.mainDiameter = 2.0f;
-  design.subDiameter = 0.4f;
-  convertFeedAngle(0.6f, design);
-  SubreflectorProfile profile;
-  computeDesign(design, profile);
+  const GregorianDesign design = designFor(0.8f, 2.0f, 0.4f, 0.6f).design;
   ApertureMap map;
   ApertureDistribution aperture;
   tabulateAperture(design, map, aperture);

@@ -10,6 +10,7 @@
 
 #include "geometry/range.h"
 #include "pattern/integral.h"
+#include "support/test_support.h"
 
 namespace gregorian {
 namespace {
@@ -179,27 +180,6 @@ TEST_F(USpaceTableTest, RowLayout) {
   EXPECT_EQ(table(disc, 1.5f, 1.5f, 1.0f),
             std::string(kHeader) + "          1.5000         -17.569\n");
 }
-
-// Appends what is written through it to a shared transcript, each line
-// marked with the destination it went to.
-class TaggingBuffer : public std::streambuf {
- public:
-  TaggingBuffer(std::string& transcript, char tag) : transcript_(transcript), tag_(tag) {}
-
- protected:
-  int overflow(int c) override {
-    if (c == traits_type::eof()) return 0;
-    if (lineStart_) transcript_ += std::string{tag_, '|'};
-    transcript_ += static_cast<char>(c);
-    lineStart_ = c == '\n';
-    return c;
-  }
-
- private:
-  std::string& transcript_;
-  char tag_;
-  bool lineStart_ = true;
-};
 
 TEST_F(USpaceTableTest, HeaderGoesToTheConsoleFirstAndRowsToTheLogFirst) {
   std::string transcript;

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers shared by the unit tests.
+
+#include <streambuf>
+#include <string>
+
+#include "geometry/design.h"
+#include "geometry/profile.h"
+
+namespace gregorian {
+
+// A design as the dialog computes it from the four typed values.
+struct DesignedAntenna {
+  GregorianDesign design;
+  SubreflectorProfile profile;
+};
+
+inline DesignedAntenna designFor(float focalLength, float mainDiameter, float subDiameter,
+                                 float typedFD) {
+  DesignedAntenna a;
+  a.design.focalLength = focalLength;
+  a.design.mainDiameter = mainDiameter;
+  a.design.subDiameter = subDiameter;
+  convertFeedAngle(typedFD, a.design);
+  computeDesign(a.design, a.profile);
+  return a;
+}
+
+// Appends what is written through it to a shared transcript, each line
+// marked with the destination it went to ("C|..." or "L|..."), so that the
+// order in which two destinations receive their lines is visible.
+class TaggingBuffer : public std::streambuf {
+ public:
+  TaggingBuffer(std::string& transcript, char tag) : transcript_(transcript), tag_(tag) {}
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return 0;
+    if (lineStart_) transcript_ += std::string{tag_, '|'};
+    transcript_ += static_cast<char>(c);
+    lineStart_ = c == '\n';
+    return c;
+  }
+
+ private:
+  std::string& transcript_;
+  char tag_;
+  bool lineStart_ = true;
+};
+
+}  // namespace gregorian
