@@ -34,33 +34,38 @@ DiameterSweep askDiameterSweep(Session& s) {
   return makeDiameterSweep(start, stop, count);
 }
 
-void runTableExport(Session& s, std::string_view question, Reflector reflector) {
+// One export behind its question: the file named, written by body from its
+// start and closed; a write that failed anywhere is caught at the close.
+template <typename Body>
+void runExport(Session& s, std::string_view question, Body body) {
   if (!s.ask(question)) return;
   const std::string name = s.askExportName();
   std::ofstream stream;
   s.openForWriting(stream, name, "export file");
   Destination file(stream);
-  const DiameterSweep sweep = askDiameterSweep(s);
-  const ProgramState& st = s.state;
-  if (reflector == Reflector::Sub) {
-    writeSubreflectorTable(st.design, st.profile, sweep, file);
-  } else {
-    writeMainReflectorTable(st.design, sweep, file);
-  }
+  body(file);
   Session::closeChecked(stream, name, "export file");
 }
 
+void runTableExport(Session& s, std::string_view question, Reflector reflector) {
+  runExport(s, question, [&](Destination& file) {
+    const DiameterSweep sweep = askDiameterSweep(s);
+    const ProgramState& st = s.state;
+    if (reflector == Reflector::Sub) {
+      writeSubreflectorTable(st.design, st.profile, sweep, file);
+    } else {
+      writeMainReflectorTable(st.design, sweep, file);
+    }
+  });
+}
+
 void runChampExport(Session& s, std::string_view question, Reflector reflector) {
-  if (!s.ask(question)) return;
-  const std::string name = s.askExportName();
-  std::ofstream stream;
-  s.openForWriting(stream, name, "export file");
-  Destination file(stream);
-  const LengthUnit& unit = s.askLengthUnit();
-  writeChampFocalPoint(file);
-  const DiameterSweep sweep = askDiameterSweep(s);
-  writeChampReflector(reflector, s.state.design, s.state.profile, sweep, unit, file);
-  Session::closeChecked(stream, name, "export file");
+  runExport(s, question, [&](Destination& file) {
+    const LengthUnit& unit = s.askLengthUnit();
+    writeChampFocalPoint(file);
+    const DiameterSweep sweep = askDiameterSweep(s);
+    writeChampReflector(reflector, s.state.design, s.state.profile, sweep, unit, file);
+  });
 }
 
 // U-space tables of the current distribution, while the user asks for them.
