@@ -313,6 +313,8 @@ TEST_F(DialogTest, UnreadableInputEndsTheRunKeepingTheLog) {
        "unreadable integer \"mm\" for the length unit" + kStdin},
       {"unit below 32 bits", kChampMainUnit, "-2147483649",
        "unreadable integer \"-2147483649\" for the length unit" + kStdin},
+      {"-1e38 for a unit", kPatternUnit, "-1e38",
+       "unreadable integer \"-1e38\" for the length unit" + kStdin},
       {"unit with a D exponent", kPatternUnit, "4d0",
        "unreadable integer \"4d0\" for the length unit" + kStdin},
       {"letters glued to a level", kFeed, "120 -10dB",
@@ -394,6 +396,24 @@ TEST_F(DialogTest, AnswersPassedOverChangeNoResult) {
     for (const auto& [name, text] : referenceFiles()) {
       EXPECT_EQ(readFile(folder_.path() / name), text) << name;
     }
+  }
+}
+
+// A file name is the line as typed, numbers included.
+TEST_F(DialogTest, NumbersAsFileNamesAreNames) {
+  std::vector<std::string> lines = replaced(kLogName, "-1e38");
+  lines[kTicraSubName] = "1e-45";
+  lines[kChampMainName] = "1e39";
+  const SessionRun s = runSession(lines, folder_);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.console, reference().console);
+  EXPECT_EQ(s.log, reference().log);
+  EXPECT_FALSE(fs::exists(folder_.path() / "sub.tab"));
+  for (const auto& [name, text] : referenceFiles()) {
+    const char* typedName = name == "sub.tab"      ? "1e-45"
+                            : name == "main.champ" ? "1e39"
+                                                   : name.c_str();
+    EXPECT_EQ(readFile(folder_.path() / typedName), text) << name;
   }
 }
 
@@ -760,7 +780,8 @@ bool waitFor(pid_t pid, std::chrono::seconds limit, int& rawStatus) {
   for (;;) {
     const pid_t done = waitpid(pid, &rawStatus, WNOHANG);
     if (done == pid) return true;
-    if (std::chrono::steady_clock::now() > deadline || residentBytes(pid) > kMemoryLimit) {
+    if (std::chrono::steady_clock::now() > deadline ||
+        residentBytes(pid) > kMemoryLimit) {
       kill(pid, SIGKILL);
       waitpid(pid, &rawStatus, 0);
       return false;
@@ -774,7 +795,8 @@ TEST_F(DialogTest, ProgramOnEndlessInputEndsQuickly) {
   const auto began = std::chrono::steady_clock::now();
   const Child child = start(folder_.path(), "/dev/zero", "/dev/null", errPath);
   int raw = 0;
-  ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw)) << "ran too long or grew past 1 GB";
+  ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw))
+      << "ran too long or grew past 1 GB";
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 2);
@@ -790,7 +812,8 @@ TEST_F(DialogTest, ProgramOnAFullConsoleEndsNamingIt) {
   const fs::path errPath = folder_.path() / "stderr.txt";
   const Child child = start(folder_.path(), script.string(), "/dev/full", errPath);
   int raw = 0;
-  ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw)) << "ran too long or grew past 1 GB";
+  ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw))
+      << "ran too long or grew past 1 GB";
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 2);
   EXPECT_EQ(
@@ -851,7 +874,8 @@ TEST_F(DialogTest, SignalAtAPromptLeavesEveryResultOnDisk) {
       console.append(chunk, static_cast<std::size_t>(got));
     }
     EXPECT_TRUE(console.ends_with(c.prompt)) << console;
-    while (!readingStandardInput(child.pid) && std::chrono::steady_clock::now() < deadline) {
+    while (!readingStandardInput(child.pid) &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(readingStandardInput(child.pid));
