@@ -180,11 +180,9 @@ void readSchedule(std::uint8_t schedule, std::string_view typed) {
       }
     }
   } catch (const FatalError& failure) {
-    // The one way the reader may end: a message naming the source. A NUL
-    // typed inside a quoted token cuts what() short, so such text is not
-    // held to this.
-    if (typed.find('\0') == std::string_view::npos &&
-        std::strstr(failure.what(), "(standard input)") == nullptr) {
+    // The one way the reader may end: a message naming the source, control
+    // bytes of the quoted token escaped so that nothing cuts it short.
+    if (std::strstr(failure.what(), "(standard input)") == nullptr) {
       fail("fatal message without its source", failure.what());
     }
   }

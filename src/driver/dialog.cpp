@@ -25,10 +25,9 @@ Session::Session(std::istream& in, std::ostream& out, std::filesystem::path work
       log(logFile_),
       keyboard(in, [this] { flush(); }) {}
 
+// The log goes first: once a prompt is on screen, every result before it is
+// already on disk, whenever the program is stopped.
 void Session::flush() {
-  errno = 0;
-  out_.flush();
-  if (!out_) throw FatalError("cannot write the console (standard output)" + reason(errno));
   if (logFile_.is_open()) {
     errno = 0;
     logFile_.flush();
@@ -36,6 +35,9 @@ void Session::flush() {
       throw FatalError("cannot write the report log (" + logName_ + ")" + reason(errno));
     }
   }
+  errno = 0;
+  out_.flush();
+  if (!out_) throw FatalError("cannot write the console (standard output)" + reason(errno));
 }
 
 std::string Session::askFileName(std::string_view what) {

@@ -15,10 +15,22 @@ bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Quotes a token for an error message, shortened so the line stays readable.
+// Control bytes are shown as \xNN: a NUL would end the message early and an
+// escape sequence would reach the terminal.
 std::string quoted(std::string_view token) {
   constexpr std::size_t kShown = 40;
   std::string text = "\"";
-  text.append(token.substr(0, kShown));
+  for (const char c : token.substr(0, kShown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      constexpr const char* kHex = "0123456789abcdef";
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0xf];
+    } else {
+      text += c;
+    }
+  }
   if (token.size() > kShown) text.append("...");
   text.append("\"");
   return text;

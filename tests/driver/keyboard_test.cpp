@@ -224,6 +224,21 @@ TEST(ReadNumbersTest, UnreadableTokensAreFatal) {
   }
 }
 
+// A NUL or an escape byte typed into a number must neither cut the message
+// short nor reach the terminal raw.
+TEST(ReadNumbersTest, ControlBytesAreEscapedInTheMessage) {
+  std::istringstream in(std::string("1\0a\x1b[2J\n", 8));
+  Keyboard keyboard(in, nullptr);
+  float real = 0.0f;
+  try {
+    keyboard.readNumbers("focal length", {real});
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "unreadable number \"1\\x00a\\x1b[2J\" for the focal length (standard input)");
+  }
+}
+
 TEST(KeyboardTest, EndOfInputIsFatal) {
   struct Case {
     const char* label;
