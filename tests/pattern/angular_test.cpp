@@ -110,13 +110,10 @@ TEST_F(AngularPatternTest, DirectivityCountsTheBlockageOnlyInTheTaper) {
 }
 
 TEST_F(AngularPatternTest, DirectivityBlockGoesToTheConsoleThenTheLog) {
-  std::string transcript;
-  TaggingBuffer consoleBuffer(transcript, 'C');
-  TaggingBuffer logBuffer(transcript, 'L');
-  std::ostream consoleStream(&consoleBuffer);
-  std::ostream logStream(&logBuffer);
-  Destination console(consoleStream);
-  Destination log(logStream);
+  TaggedDestinations tagged;
+  std::string& transcript = tagged.transcript;
+  Destination& console = tagged.console;
+  Destination& log = tagged.log;
   writeDirectivityBlock(100.0f, inches, 12.0f, directivityDb(design, aperture, lambda),
                         console, log);
   // 50.08688 - 0.018 - 0.64 = 49.42888.
@@ -184,13 +181,10 @@ TEST_F(AngularPatternTest, EmptyRangesWriteTheHeadingsOnly) {
 }
 
 TEST_F(AngularPatternTest, NoteHeaderAndRowsGoToTheConsoleThenTheLog) {
-  std::string transcript;
-  TaggingBuffer consoleBuffer(transcript, 'C');
-  TaggingBuffer logBuffer(transcript, 'L');
-  std::ostream consoleStream(&consoleBuffer);
-  std::ostream logStream(&logBuffer);
-  Destination console(consoleStream);
-  Destination log(logStream);
+  TaggedDestinations tagged;
+  std::string& transcript = tagged.transcript;
+  Destination& console = tagged.console;
+  Destination& log = tagged.log;
   runAngularTable(design, aperture, lambda, 49.42888f, false, 0.0f, 1.0f, 1, console,
                   log);
   // Each record, the note and the header with their empty first lines, goes

@@ -182,13 +182,10 @@ TEST_F(USpaceTableTest, RowLayout) {
 }
 
 TEST_F(USpaceTableTest, HeaderGoesToTheConsoleFirstAndRowsToTheLogFirst) {
-  std::string transcript;
-  TaggingBuffer consoleBuffer(transcript, 'C');
-  TaggingBuffer logBuffer(transcript, 'L');
-  std::ostream consoleStream(&consoleBuffer);
-  std::ostream logStream(&logBuffer);
-  Destination console(consoleStream);
-  Destination log(logStream);
+  TaggedDestinations tagged;
+  std::string& transcript = tagged.transcript;
+  Destination& console = tagged.console;
+  Destination& log = tagged.log;
   runUSpaceTable(disc, 0.0f, 1.0f, 2, patternTable, patternPeak, console, log);
   // 20 log10 |2 J1(pi)/pi| = -14.837 dB (closed form, mpmath).
   const std::string header(kHeader);

@@ -1,9 +1,11 @@
 #pragma once
 // Helpers shared by the unit tests.
 
+#include <ostream>
 #include <streambuf>
 #include <string>
 
+#include "format/record.h"
 #include "geometry/design.h"
 #include "geometry/profile.h"
 
@@ -46,6 +48,17 @@ class TaggingBuffer : public std::streambuf {
   std::string& transcript_;
   char tag_;
   bool lineStart_ = true;
+};
+
+// A console and a log whose lines land, tagged, in one transcript.
+struct TaggedDestinations {
+  std::string transcript;
+  TaggingBuffer consoleBuffer{transcript, 'C'};
+  TaggingBuffer logBuffer{transcript, 'L'};
+  std::ostream consoleStream{&consoleBuffer};
+  std::ostream logStream{&logBuffer};
+  Destination console{consoleStream};
+  Destination log{logStream};
 };
 
 }  // namespace gregorian
