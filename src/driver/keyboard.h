@@ -55,8 +55,6 @@ class Keyboard {
   // lines are passed over; the rest of the last line read is discarded.
   void readNumbers(std::string_view what, std::initializer_list<NumberSlot> slots);
 
-  const std::string& sourceName() const { return sourceName_; }
-
  private:
   std::istream& in_;
   std::function<void()> beforeRead_;

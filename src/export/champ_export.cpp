@@ -1,16 +1,35 @@
 #include "export/champ_export.h"
 
+#include <array>
 #include <string>
 
 namespace gregorian {
 
 namespace {
 
-// Node numbers without blanks or leading zeros: I1, I2 or I3 by digit count.
-const char* nodeNumberField(std::int32_t k) {
-  if (k < 10) return "I1";
-  if (k < 100) return "I2";
-  return "I3";
+// Node numbers are written without blanks or leading zeros: I1, I2 or I3 by
+// their digit count. Index 0, 1 or 2 of the layouts below.
+int digitIndex(std::int32_t k) {
+  if (k < 10) return 0;
+  if (k < 100) return 1;
+  return 2;
+}
+
+// The variable object and the table row of a node, one layout per digit
+// count, built once per export rather than per node.
+struct NodeLayouts {
+  std::array<std::string, 3> variable;
+  std::array<std::string, 3> row;
+};
+
+NodeLayouts nodeLayouts(std::string_view prefix) {
+  NodeLayouts layouts;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "'" + std::string(prefix) + "' I" + std::to_string(i + 1);
+    layouts.variable[i] = name + " '   real_variable'/'('/'   value    : ' 1PE13.6/')'/";
+    layouts.row[i] = "4X 1PE13.6 3X '\"ref(' " + name + " ')\"'";
+  }
+  return layouts;
 }
 
 }  // namespace
@@ -23,21 +42,18 @@ void writeChampReflector(Reflector reflector, const GregorianDesign& design,
                          const SubreflectorProfile& profile, const DiameterSweep& sweep,
                          const LengthUnit& unit, Destination& file) {
   const bool sub = reflector == Reflector::Sub;
-  const std::string_view prefix = sub ? "zsub" : "zmain";
+  const NodeLayouts layouts = nodeLayouts(sub ? "zsub" : "zmain");
   auto height = [&](float r) {
-    return sub ? subreflectorHeight(profile, r)
+    return sub ? profileHeight(profile, r)
                : mainReflectorHeight(design, r) - design.vertexToFeed;
   };
-  std::string layout;
 
   // Samples past the last node are left out of both passes; their heights
   // would be computed for nothing.
   for (std::int32_t i = 0; i < sweep.count && i < kMaxChampNodes; ++i) {
     const std::int32_t k = i + 1;
     const float z = height(sweepRadius(sweep, k));
-    layout = "A" + std::to_string(prefix.size()) + " " + nodeNumberField(k) +
-             " '   real_variable'/'('/'   value    : ' 1PE13.6/')'/";
-    file.write(layout, {prefix, k, z});
+    file.write(layouts.variable[digitIndex(k)], {k, z});
   }
 
   file.write(sub ? "'ring_focus_sub_reflector  spline_circ_sym_reflector'"
@@ -50,9 +66,7 @@ void writeChampReflector(Reflector reflector, const GregorianDesign& design,
   for (std::int32_t i = 0; i < sweep.count && i < kMaxChampNodes; ++i) {
     const std::int32_t k = i + 1;
     const float r = sweepRadius(sweep, k);
-    layout = "4X 1PE13.6 3X '\"ref(' A" + std::to_string(prefix.size()) + " " +
-             nodeNumberField(k) + " ')\"'";
-    file.write(layout, {r, prefix, k});
+    file.write(layouts.row[digitIndex(k)], {r, k});
   }
 
   file.write("'    )'/')'/");

@@ -17,10 +17,6 @@ float sweepRadius(const DiameterSweep& sweep, std::int32_t k) {
   return diameter / 2.0f;
 }
 
-float subreflectorHeight(const SubreflectorProfile& profile, float r) {
-  return profileHeight(profile, r);
-}
-
 float mainReflectorHeight(const GregorianDesign& design, float r) {
   const float offset = r - design.subDiameter / 2.0f;
   return offset * offset / 4.0f / design.focalLength;

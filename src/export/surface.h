@@ -23,9 +23,6 @@ DiameterSweep makeDiameterSweep(float start, float stop, std::int32_t count);
 // Radius of sample k (1-based): half of its diameter.
 float sweepRadius(const DiameterSweep& sweep, std::int32_t k);
 
-// Subreflector height s(r) from the feed (the profile spline's value).
-float subreflectorHeight(const SubreflectorProfile& profile, float r);
-
 // Main reflector height (r - Ds/2)^2/(4F) above its vertex plane.
 float mainReflectorHeight(const GregorianDesign& design, float r);
 

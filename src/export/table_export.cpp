@@ -24,7 +24,7 @@ void writeSubreflectorTable(const GregorianDesign& design,
                             const DiameterSweep& sweep, Destination& file) {
   writeProfileTable("' Displaced axis subreflector inner dia: ' F8.3 ' outer: ' F8.3", 1,
                     sweep, file, [&](float r) {
-                      return subreflectorHeight(profile, r) + design.vertexToFeed;
+                      return profileHeight(profile, r) + design.vertexToFeed;
                     });
 }
 

@@ -4,7 +4,6 @@
 
 #include <ostream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -60,53 +59,19 @@ TEST(ProfileTest, TrackingLimitsStartAfresh) {
   EXPECT_EQ(p.zMin, 100000.0f);
 }
 
-// Records which destination wrote what, in the order written.
-class JournalBuf : public std::streambuf {
- public:
-  JournalBuf(std::string& journal, const char* tag) : journal_(journal), tag_(tag) {}
-
- protected:
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    journal_ += tag_;
-    journal_.append(s, static_cast<std::size_t>(n));
-    return n;
-  }
-  int_type overflow(int_type c) override {
-    if (c != traits_type::eof()) {
-      const char ch = static_cast<char>(c);
-      xsputn(&ch, 1);
-    }
-    return c;
-  }
-
- private:
-  std::string& journal_;
-  const char* tag_;
-};
-
-struct Journal {
-  std::string text;
-  JournalBuf consoleBuf{text, "C|"};
-  JournalBuf logBuf{text, "L|"};
-  std::ostream consoleStream{&consoleBuf};
-  std::ostream logStream{&logBuf};
-  Destination console{consoleStream};
-  Destination log{logStream};
-};
-
 constexpr const char* kHeading = "\n Subreflector dimensions\n   Diameter   Depth   \n";
 
 TEST(MachiningTableTest, HeadingLogFirstRowsConsoleFirst) {
   const SubreflectorProfile p = profileFor(0.4f);
-  Journal j;
+  TaggedDestinations j;
   writeMachiningTable(p, 0.0f, 12.0f, 2.0f, j.console, j.log);
-  std::string expected = std::string("L|") + kHeading + "C|" + kHeading;
+  std::string expected = tagLines('L', kHeading) + tagLines('C', kHeading);
   const char* rows[] = {"     0.000    0.578\n", "     2.000    1.157\n",
                         "     4.000    1.488\n", "     6.000    1.635\n",
                         "     8.000    1.613\n", "    10.000    1.407\n",
                         "    12.000    0.953\n"};
-  for (const char* row : rows) expected += std::string("C|") + row + "L|" + row;
-  EXPECT_EQ(j.text, expected);
+  for (const char* row : rows) expected += tagLines('C', row) + tagLines('L', row);
+  EXPECT_EQ(j.transcript, expected);
 }
 
 TEST(MachiningTableTest, CentreIsLowestForTheNinetyDegreeFeed) {

@@ -115,42 +115,15 @@ TEST_F(SweepTest, LevelZeroGivesIsotropicRows) {
             "   60.00     -8.299      -1.002    -9.302\n");
 }
 
-// A streambuf that appends to a shared text and marks every change of
-// writer, so the interleaving of the two destinations is visible.
-class TaggedBuffer : public std::streambuf {
- public:
-  TaggedBuffer(std::string& sink, const char* tag, const char*& lastTag)
-      : sink_(sink), tag_(tag), lastTag_(lastTag) {}
-
- protected:
-  int overflow(int ch) override {
-    if (ch == traits_type::eof()) return traits_type::not_eof(ch);
-    if (lastTag_ != tag_) sink_ += tag_;
-    lastTag_ = tag_;
-    sink_ += static_cast<char>(ch);
-    return ch;
-  }
-
- private:
-  std::string& sink_;
-  const char* tag_;
-  const char*& lastTag_;
-};
-
 TEST_F(SweepTest, EachLineGoesToLogThenConsoleBeforeTheNextRow) {
-  std::string text;
-  const char* lastTag = nullptr;
-  TaggedBuffer logBuffer(text, "[log]", lastTag);
-  TaggedBuffer consoleBuffer(text, "[con]", lastTag);
-  std::ostream logStream(&logBuffer);
-  std::ostream consoleStream(&consoleBuffer);
-  Destination log(logStream);
-  Destination console(consoleStream);
+  TaggedDestinations tagged;
   runSweep(SweepChoice::Beamwidth, 10.0f, 50.0f, 60.0f, 10.0f, design.feedHalfAngle,
-           aperture, log, console);
-  const std::string h = kH1Level10;
-  EXPECT_EQ(text, "[log]" + h + "[con]" + h + "[log]" + kRow50 + "[con]" + kRow50 +
-                      "[log]" + kRow60 + "[con]" + kRow60);
+           aperture, tagged.log, tagged.console);
+  std::string expected;
+  for (const char* lines : {kH1Level10, kRow50, kRow60}) {
+    expected += tagLines('L', lines) + tagLines('C', lines);
+  }
+  EXPECT_EQ(tagged.transcript, expected);
 }
 
 // After a downward sweep the aperture holds the feed of the last row (40

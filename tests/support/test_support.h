@@ -4,6 +4,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "format/record.h"
 #include "geometry/design.h"
@@ -49,6 +50,18 @@ class TaggingBuffer : public std::streambuf {
   char tag_;
   bool lineStart_ = true;
 };
+
+// text as a TaggingBuffer with this tag records it: each line prefixed.
+inline std::string tagLines(char tag, std::string_view text) {
+  std::string tagged;
+  bool lineStart = true;
+  for (const char c : text) {
+    if (lineStart) tagged += std::string{tag, '|'};
+    tagged += c;
+    lineStart = c == '\n';
+  }
+  return tagged;
+}
 
 // A console and a log whose lines land, tagged, in one transcript.
 struct TaggedDestinations {
