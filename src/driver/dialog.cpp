@@ -37,7 +37,8 @@ void Session::flush() {
   }
   errno = 0;
   out_.flush();
-  if (!out_) throw FatalError("cannot write the console (standard output)" + reason(errno));
+  if (!out_)
+    throw FatalError("cannot write the console (standard output)" + reason(errno));
 }
 
 std::string Session::askFileName(std::string_view what) {
@@ -54,8 +55,8 @@ std::string Session::askExportName() {
     // Rewriting the open report log from its start would destroy the results
     // it holds, so that one name is refused.
     std::error_code error;
-    if (!logFile_.is_open() || !std::filesystem::equivalent(workDir_ / name,
-                                                            workDir_ / logName_, error)) {
+    if (!logFile_.is_open() ||
+        !std::filesystem::equivalent(workDir_ / name, workDir_ / logName_, error)) {
       return name;
     }
     console.write("' That file is the report log; choose another name.'");

@@ -114,10 +114,17 @@ int answerCode(std::string_view line) {
   constexpr std::size_t kAnswerWidth = 20;
   for (const char c : line.substr(0, kAnswerWidth)) {
     switch (c) {
-      case 'y': case 'Y': case 's': case 'S':
-      case 'd': case 'D': case 'j': case 'J':
+      case 'y':
+      case 'Y':
+      case 's':
+      case 'S':
+      case 'd':
+      case 'D':
+      case 'j':
+      case 'J':
         return 1;
-      case 'n': case 'N':
+      case 'n':
+      case 'N':
         return -1;
       default:
         break;
@@ -156,7 +163,8 @@ bool parseReal(std::string_view token, float& value) {
     if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return false;
     text.push_back('E');
     ++i;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) text.push_back(token[i++]);
+    if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+      text.push_back(token[i++]);
     std::size_t exponentDigits = 0;
     while (i < token.size() && isDigit(token[i])) {
       text.push_back(token[i++]);

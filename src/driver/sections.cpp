@@ -83,8 +83,8 @@ void runUSpaceSection(Session& s) {
       if (n <= kMaxUSpaceRows) break;
       s.console.write("' Too many points: at most ' I7 ' per table'", {kMaxUSpaceRows});
     }
-    runUSpaceTable(st.aperture, start, step, n, st.patternTable, st.patternPeak, s.console,
-                   s.log);
+    runUSpaceTable(st.aperture, start, step, n, st.patternTable, st.patternPeak,
+                   s.console, s.log);
   }
 }
 
@@ -107,8 +107,8 @@ void runAngularSection(Session& s) {
     s.keyboard.readNumbers("angle range", {start, stop, step});
     const std::int32_t n = steppedCount(start, stop, step, 1.4f);
     const bool normalised = s.ask("' Normalized pattern? ' $");
-    runAngularTable(st.design, st.aperture, lambda, directivity, normalised, start, step, n,
-                    s.console, s.log);
+    runAngularTable(st.design, st.aperture, lambda, directivity, normalised, start, step,
+                    n, s.console, s.log);
   }
 }
 
@@ -131,8 +131,9 @@ void runApertureSection(Session& s) {
   tabulateAperture(st.design, st.apertureMap, aperture);
 
   while (s.ask("' Aperture distribution with feed? ' $")) {
-    s.console.write("' Subreflector subtended angle: ' F8.3/' Enter beamwidth, level (dB) ' $",
-                    {2.0f * halfAngle / DegreeFactor});
+    s.console.write(
+        "' Subreflector subtended angle: ' F8.3/' Enter beamwidth, level (dB) ' $",
+        {2.0f * halfAngle / DegreeFactor});
     s.keyboard.readNumbers("feed beamwidth and level",
                            {aperture.feedBeamwidth, aperture.feedLevel});
     aperture.feedExponent = PATEXP(aperture.feedBeamwidth, aperture.feedLevel, 1);
@@ -140,9 +141,10 @@ void runApertureSection(Session& s) {
     s.log.write("' Feed Beamwidth: ' F8.2 ' Level (dB): ' F8.2",
                 {aperture.feedBeamwidth, aperture.feedLevel});
     applyFeed(aperture.feedExponent, aperture);
-    aperture.amplitudeTaperDb =
-        TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(), kApertureSamples);
-    constexpr const char* kLosses = "' Spillover Loss dB = ' F8.3/' Amplitude Taper   = ' F8.3";
+    aperture.amplitudeTaperDb = TAPERL(aperture.apertureRadius.data(),
+                                       aperture.amplitude.data(), kApertureSamples);
+    constexpr const char* kLosses =
+        "' Spillover Loss dB = ' F8.3/' Amplitude Taper   = ' F8.3";
     s.log.write(kLosses, {aperture.spilloverLossDb, aperture.amplitudeTaperDb});
     s.console.write(kLosses, {aperture.spilloverLossDb, aperture.amplitudeTaperDb});
 

@@ -22,10 +22,9 @@ void writeProfileTable(std::string_view firstLine, std::int32_t subFlag,
 void writeSubreflectorTable(const GregorianDesign& design,
                             const SubreflectorProfile& profile,
                             const DiameterSweep& sweep, Destination& file) {
-  writeProfileTable("' Displaced axis subreflector inner dia: ' F8.3 ' outer: ' F8.3", 1,
-                    sweep, file, [&](float r) {
-                      return profileHeight(profile, r) + design.vertexToFeed;
-                    });
+  writeProfileTable(
+      "' Displaced axis subreflector inner dia: ' F8.3 ' outer: ' F8.3", 1, sweep, file,
+      [&](float r) { return profileHeight(profile, r) + design.vertexToFeed; });
 }
 
 void writeMainReflectorTable(const GregorianDesign& design, const DiameterSweep& sweep,

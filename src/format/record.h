@@ -44,8 +44,7 @@ class Destination {
  public:
   explicit Destination(std::ostream& stream) : stream_(&stream) {}
 
-  void write(std::string_view layout,
-             std::initializer_list<FieldValue> values = {});
+  void write(std::string_view layout, std::initializer_list<FieldValue> values = {});
 
   std::ostream& stream() { return *stream_; }
 

@@ -86,10 +86,9 @@ void writeDimensionBlock(const GregorianDesign& design, Destination& out) {
       "/' Feed subtended angle:' F9.2"
       "/' Ellipse 2*C:         ' F9.3"
       "/' Eccentricity:        ' F9.5",
-      {design.effectiveFD, design.focusAxisLength, design.vertexToFeed,
-       design.feedToSub, design.mainDiameter, design.mainDepth, design.subDiameter,
-       design.vertexToSubTop, design.axisTiltDeg, design.feedAngleDeg,
-       design.ellipseTwoC, design.eccentricity});
+      {design.effectiveFD, design.focusAxisLength, design.vertexToFeed, design.feedToSub,
+       design.mainDiameter, design.mainDepth, design.subDiameter, design.vertexToSubTop,
+       design.axisTiltDeg, design.feedAngleDeg, design.ellipseTwoC, design.eccentricity});
 }
 
 }  // namespace gregorian

@@ -9,9 +9,9 @@ namespace gregorian {
 // The current design: typed inputs and derived dimensions, single precision,
 // lengths in the user's unit. Fields a design does not set keep their values.
 struct GregorianDesign {
-  float focalLength = 0.0f;         // main reflector focal length F
-  float mainDiameter = 0.0f;        // D
-  float subDiameter = 0.0f;         // Ds
+  float focalLength = 0.0f;   // main reflector focal length F
+  float mainDiameter = 0.0f;  // D
+  float subDiameter = 0.0f;   // Ds
   float effectiveFD = 0.0f;
   float feedHalfAngle = 0.0f;       // psi, radians
   float subRadius = 0.0f;           // Ds/2
@@ -23,10 +23,10 @@ struct GregorianDesign {
   float diameterDifference = 0.0f;  // D - Ds
   float focusAxisLength = 0.0f;     // F - vertexToFeed: feed to focal ring
   float mainDepth = 0.0f;
-  float feedAngleDeg = 0.0f;        // full feed subtended angle
-  float ellipseTwoC = 0.0f;         // interfocal distance 2c
+  float feedAngleDeg = 0.0f;  // full feed subtended angle
+  float ellipseTwoC = 0.0f;   // interfocal distance 2c
   float eccentricity = 0.0f;
-  float directrixDistance = 0.0f;   // feed focus to directrix, P
+  float directrixDistance = 0.0f;  // feed focus to directrix, P
   float vertexToSubTop = 0.0f;
 };
 

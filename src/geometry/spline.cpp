@@ -44,8 +44,8 @@ void SPLIN(const float x[], const float y[], const int& n, float b[], float c[],
 }
 
 void SPEVL(const float x[], const float y[], const float b[], const float c[],
-           const float d[], const int& n, const float& u, float& value,
-           float& slope, float& curvature) {
+           const float d[], const int& n, const float& u, float& value, float& slope,
+           float& curvature) {
   auto X = [&](int i) { return x[i - 1]; };
   int lo = 1;
   int hi = n;
@@ -74,8 +74,8 @@ void fitSpline(CubicSpline& s) {
 
 void evaluateSpline(const CubicSpline& s, float u, float& value, float& slope,
                     float& curvature) {
-  SPEVL(s.x.data(), s.y.data(), s.b.data(), s.c.data(), s.d.data(), s.n, u, value,
-        slope, curvature);
+  SPEVL(s.x.data(), s.y.data(), s.b.data(), s.c.data(), s.d.data(), s.n, u, value, slope,
+        curvature);
 }
 
 }  // namespace gregorian

@@ -33,8 +33,8 @@ void SPLIN(const float x[], const float y[], const int& n, float b[], float c[],
 // u. Bisection over the whole table on every call; beyond the ends the end
 // cubics are extended.
 void SPEVL(const float x[], const float y[], const float b[], const float c[],
-           const float d[], const int& n, const float& u, float& value,
-           float& slope, float& curvature);
+           const float d[], const int& n, const float& u, float& value, float& slope,
+           float& curvature);
 
 // Fits s in place (SPLIN on its own arrays).
 void fitSpline(CubicSpline& s);

@@ -20,9 +20,9 @@ struct ApertureDistribution {
   std::array<float, kApertureSamples> isotropicAmplitude{};
   // Amplitude with the feed pattern applied, largest entry 1.
   std::array<float, kApertureSamples> amplitude{};
-  float feedBeamwidth = 0.0f;     // degrees, as typed
-  float feedLevel = 0.0f;         // dB, as typed
-  float feedExponent = 0.0f;      // P of the feed model
+  float feedBeamwidth = 0.0f;  // degrees, as typed
+  float feedLevel = 0.0f;      // dB, as typed
+  float feedExponent = 0.0f;   // P of the feed model
   float spilloverLossDb = 0.0f;
   float amplitudeTaperDb = 0.0f;
 };

@@ -74,8 +74,8 @@ float spilloverLoss(float feedHalfAngle, float exponent) {
 void applyFeed(float exponent, ApertureDistribution& aperture) {
   float amax = 0.0f;
   for (int i = 0; i < kApertureSamples; ++i) {
-    const float a = feedAmplitude(aperture.rayAngle[i], exponent) *
-                    aperture.isotropicAmplitude[i];
+    const float a =
+        feedAmplitude(aperture.rayAngle[i], exponent) * aperture.isotropicAmplitude[i];
     aperture.amplitude[i] = a;
     if (a > amax) amax = a;
   }

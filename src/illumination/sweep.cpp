@@ -14,8 +14,8 @@ SweepRow computeSweepRow(SweepChoice choice, float x, float fixedValue,
                                                            : PATEXP(fixedValue, x, 1);
   row.spillover = spilloverLoss(feedHalfAngle, aperture.feedExponent);
   applyFeed(aperture.feedExponent, aperture);
-  row.taper = TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(),
-                     kApertureSamples);
+  row.taper =
+      TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(), kApertureSamples);
   row.total = row.spillover + row.taper;
   return row;
 }

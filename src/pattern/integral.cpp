@@ -10,7 +10,7 @@ float SIMP(const float Y[], const int& N, const float& H) {
   float s1 = 0.0f;
   float s2 = 0.0f;
   for (int i = 1; i <= N - 1; i += stride) {
-    s1 = s1 + Y[i];  // Y(i + 1)
+    s1 = s1 + Y[i];                       // Y(i + 1)
     if (stride == 2) s2 = s2 + Y[i + 1];  // Y(i + 2)
   }
   // The combination is formed in double: it cancels Y(N) against the sums.
@@ -18,9 +18,9 @@ float SIMP(const float Y[], const int& N, const float& H) {
   const double first = static_cast<double>(Y[0]);
   const double last = static_cast<double>(Y[N - 1]);
   if (stride == 2) {
-    return static_cast<float>(h / 3.0 *
-                              (4.0 * static_cast<double>(s1) + first +
-                               2.0 * static_cast<double>(s2) - last));
+    return static_cast<float>(
+        h / 3.0 *
+        (4.0 * static_cast<double>(s1) + first + 2.0 * static_cast<double>(s2) - last));
   }
   return static_cast<float>(h / 2.0 * (2.0 * static_cast<double>(s1) + first - last));
 }
@@ -53,7 +53,8 @@ float BESSJ0(const float& X) {
   const double xd = static_cast<double>(xx);
   return static_cast<float>(
       std::sqrt(static_cast<double>(kTwoOverPi) / static_cast<double>(ax)) *
-      (std::cos(xd) * horner(p2, y) - static_cast<double>(z) * std::sin(xd) * horner(q2, y)));
+      (std::cos(xd) * horner(p2, y) -
+       static_cast<double>(z) * std::sin(xd) * horner(q2, y)));
 }
 
 namespace {

@@ -234,8 +234,9 @@ TEST(ReadNumbersTest, ControlBytesAreEscapedInTheMessage) {
     keyboard.readNumbers("focal length", {real});
     ADD_FAILURE() << "no error";
   } catch (const FatalError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "unreadable number \"1\\x00a\\x1b[2J\" for the focal length (standard input)");
+    EXPECT_EQ(
+        std::string(e.what()),
+        "unreadable number \"1\\x00a\\x1b[2J\" for the focal length (standard input)");
   }
 }
 

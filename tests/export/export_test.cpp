@@ -38,8 +38,8 @@ std::string mainTable(const DiameterSweep& sweep) {
   return text.str();
 }
 
-std::string champFile(Reflector reflector, const DesignedAntenna& d, const DiameterSweep& sweep,
-                      std::int32_t unitCode) {
+std::string champFile(Reflector reflector, const DesignedAntenna& d,
+                      const DiameterSweep& sweep, std::int32_t unitCode) {
   std::ostringstream text;
   Destination file(text);
   writeChampFocalPoint(file);
