@@ -1,7 +1,12 @@
-# Two commands on a fresh clone: `make run` and `make test`.
-# Reliability runs: `make sanitize` (the whole test suite under AddressSanitizer
-# and UndefinedBehaviorSanitizer), `make fuzz-smoke` (about a minute per fuzz
-# target) and `make fuzz` (longer fuzzing, FUZZ_SECONDS per target).
+# Two commands on a fresh clone: `make run` (needs only a C++ compiler, make
+# and CMake) and `make test` (installs what the tests need, see
+# tools/install-deps). Reliability runs: `make sanitize` (the whole test suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer), `make fuzz-smoke`
+# (about a minute per fuzz target) and `make fuzz` (FUZZ_SECONDS per target).
+#
+# Every target configures its build folder again before building: a configure
+# that failed once (a package missing) is simply redone, and a package
+# installed since is found.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -14,38 +19,42 @@ SMOKE_SECONDS  ?= 60
 SANITIZER_ENV  := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
                   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all build run test bench sanitize fuzz-build fuzz fuzz-smoke clean
+CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release --log-level=WARNING
+
+.PHONY: all build run test bench sanitize fuzz-build fuzz fuzz-smoke format-check clean
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-
-build: $(BUILD)/CMakeCache.txt
+build:
+	$(call CONFIGURE,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run:
+	$(call CONFIGURE,$(BUILD))
+	cmake --build $(BUILD) -j $(JOBS) --target gregorian
 	./$(BUILD)/gregorian
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test:
+	tools/install-deps test
+	$(call CONFIGURE,$(BUILD)) -DBUILD_TESTING=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-bench: $(BUILD)/CMakeCache.txt
+bench:
+	tools/install-deps bench
+	$(call CONFIGURE,$(BUILD)) -DGREGORIAN_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target gregorian_bench
-	./$(BUILD)/gregorian_bench
+	./$(BUILD)/gregorian_bench $(BENCH_ARGS)
 
-$(SANITIZE_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Release -DGREGORIAN_SANITIZE=ON
-
-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
+sanitize:
+	tools/install-deps sanitize
+	$(call CONFIGURE,$(SANITIZE_BUILD)) -DBUILD_TESTING=ON -DGREGORIAN_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target gregorian gregorian_tests
-	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-$(FUZZ_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-	  -DGREGORIAN_FUZZ=ON -DBUILD_TESTING=OFF
-
-fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
+fuzz-build:
+	tools/install-deps fuzz
+	$(call CONFIGURE,$(FUZZ_BUILD)) -DCMAKE_CXX_COMPILER=clang++ -DGREGORIAN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
 
 # Each target fuzzes from the committed seeds (read only) into a working
@@ -68,6 +77,11 @@ fuzz-smoke: fuzz-build
 
 fuzz: fuzz-build
 	$(foreach f,$(FUZZERS),$(call run_fuzzer,$(f),$(FUZZ_SECONDS)))
+
+# The sources as clang-format (the settings in .clang-format) would write them.
+format-check:
+	tools/install-deps format
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
