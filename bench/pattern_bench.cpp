@@ -20,6 +20,7 @@
 #include "pattern/angular.h"
 #include "pattern/integral.h"
 #include "pattern/uspace.h"
+#include "report/text_report.h"
 
 namespace {
 
@@ -31,20 +32,9 @@ struct Example {
   GregorianDesign design;
   ApertureDistribution aperture;
 
-  Example() {
-    design.focalLength = 0.8f;
-    design.mainDiameter = 2.0f;
-    design.subDiameter = 0.4f;
-    convertFeedAngle(0.6f, design);
-    SubreflectorProfile profile;
-    computeDesign(design, profile);
-    ApertureMap map;
-    tabulateAperture(design, map, aperture);
-    aperture.feedExponent = PATEXP(60.0f, 10.0f, 1);
-    aperture.spilloverLossDb = spilloverLoss(design.feedHalfAngle, aperture.feedExponent);
-    applyFeed(aperture.feedExponent, aperture);
-    aperture.amplitudeTaperDb = TAPERL(aperture.apertureRadius.data(),
-                                       aperture.amplitude.data(), kApertureSamples);
+  Example() : design(computeDesign({0.8f, 2.0f, 0.4f, 0.6f}, 0.0f).design) {
+    tabulateAperture(design, aperture);
+    illuminate({60.0f, 10.0f}, design.feedHalfAngle, aperture);
   }
 };
 
@@ -110,11 +100,11 @@ void BM_USpaceTable2001(benchmark::State& state) {
   std::ostream stream(&sink);
   Destination console(stream);
   Destination log(stream);
-  PatternTable table;
+  TextReport report({console, log});
   const std::int32_t n = 2001;
+  const SteppedRange range{0.0f, 20.0f, 0.01f, n};
   for (auto _ : state) {
-    float peak = kPatternPeakStart;
-    runUSpaceTable(example().aperture, 0.0f, 0.01f, n, table, peak, console, log);
+    report.uSpaceTable(computeUSpaceTable(example().aperture, range, kPatternPeakStart));
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
@@ -126,13 +116,20 @@ void BM_AngularTable2001(benchmark::State& state) {
   std::ostream stream(&sink);
   Destination console(stream);
   Destination log(stream);
+  TextReport report({console, log});
   const Example& e = example();
-  const float lambda = wavelength(5.99585f, *lengthUnitFor(4));
-  const float directivity = directivityDb(e.design, e.aperture, lambda);
+  const Directivity d =
+      computeDirectivity(e.design, e.aperture, 5.99585f, *lengthUnitFor(4));
   const std::int32_t n = 2001;
+  AngularPattern pattern{e.design.mainDiameter,
+                         d.wavelength,
+                         d.directivityDb,
+                         false,
+                         {0.0f, 20.0f, 0.01f, n}};
   for (auto _ : state) {
-    runAngularTable(e.design, e.aperture, lambda, directivity, false, 0.0f, 0.01f, n,
-                    console, log);
+    report.beginAngularTable(pattern);
+    forEachAngularRow(pattern, e.aperture,
+                      [&](const PatternRow& row) { report.angularRow(row); });
   }
   state.SetItemsProcessed(state.iterations() * n);
 }

@@ -34,10 +34,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "driver/ask.h"
 #include "driver/dialog.h"
 #include "driver/keyboard.h"
 #include "geometry/range.h"
-#include "pattern/uspace.h"
 
 namespace {
 

@@ -100,12 +100,12 @@ void Keyboard::readNumbers(std::string_view what,
     pos = end;
     if (slot.kind == NumberSlot::Kind::Real) {
       if (!parseReal(token, *slot.real)) {
-        throw FatalError("unreadable number " + quoted(token) + " for the " +
-                         std::string(what) + " (" + sourceName_ + ")");
+        throw UnreadableAnswer("unreadable number " + quoted(token) + " for the " +
+                               std::string(what) + " (" + sourceName_ + ")");
       }
     } else if (!parseInteger(token, *slot.integer)) {
-      throw FatalError("unreadable integer " + quoted(token) + " for the " +
-                       std::string(what) + " (" + sourceName_ + ")");
+      throw UnreadableAnswer("unreadable integer " + quoted(token) + " for the " +
+                             std::string(what) + " (" + sourceName_ + ")");
     }
   }
 }

@@ -1,24 +1,18 @@
 #pragma once
 // Keyboard input of the dialog: yes/no answers, file names and numbers typed
-// in free form. A line that cannot be read as asked for ends the run with a
-// FatalError that the dialog turns into one line on standard error.
+// in free form. An answer that cannot be read as asked for throws
+// UnreadableAnswer; the end of input and an overlong line throw FatalError.
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <istream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace gregorian {
+#include "io/fatal_error.h"
 
-// A failure that ends the run: unreadable input, end of input, a file that
-// cannot be created or written. The message names what failed and the file.
-class FatalError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace gregorian {
 
 // One slot of a free-form list: a single-precision real or a 32-bit integer.
 struct NumberSlot {

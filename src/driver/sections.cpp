@@ -1,186 +1,149 @@
-#include <fstream>
+#include "driver/sections.h"
 
-#include "driver/session.h"
 #include "export/champ_export.h"
 #include "export/table_export.h"
 #include "geometry/constants.h"
-#include "geometry/range.h"
 #include "illumination/efficiency.h"
-#include "illumination/feed.h"
-#include "illumination/sweep.h"
 #include "pattern/angular.h"
 #include "pattern/uspace.h"
 
 namespace gregorian {
 
-void runMachiningSection(Session& s) {
-  if (!s.ask("' Output subreflector machining dimensions? ' $")) return;
-  s.console.write("' Enter diameter  start,stop,step ' $");
-  float start = 0.0f;
-  float stop = 0.0f;
-  float step = 0.0f;
-  s.keyboard.readNumbers("machining diameters", {start, stop, step});
-  writeMachiningTable(s.state.profile, start, stop, step, s.console, s.log);
+void runMachiningSection(Asker& ask, Reporter& report,
+                         const SubreflectorProfile& profile) {
+  if (!ask.yes("' Output subreflector machining dimensions? ' $")) return;
+  const SteppedRange diameters = ask.steppedRange("' Enter diameter  start,stop,step ' $",
+                                                  "machining diameters", kMachiningSlack);
+  report.beginMachiningTable(diameters);
+  forEachMachiningRow(profile, diameters,
+                      [&](const MachiningRow& row) { report.machiningRow(row); });
+  report.endMachiningTable();
 }
 
 namespace {
-
-DiameterSweep askDiameterSweep(Session& s) {
-  s.console.write("' Enter diameter  start,stop,# ' $");
-  float start = 0.0f;
-  float stop = 0.0f;
-  std::int32_t count = 0;
-  s.keyboard.readNumbers("export diameters", {start, stop, count});
-  return makeDiameterSweep(start, stop, count);
-}
 
 // One export behind its question: the file named, written by body from its
 // start and closed; a write that failed anywhere is caught at the close.
 template <typename Body>
 void runExport(Session& s, std::string_view question, Body body) {
-  if (!s.ask(question)) return;
+  if (!s.ask().yes(question)) return;
   const std::string name = s.askExportName();
-  std::ofstream stream;
-  s.openForWriting(stream, name, "export file");
-  Destination file(stream);
-  body(file);
-  Session::closeChecked(stream, name, "export file");
+  OutputFile file("export file");
+  s.createExport(file, name);
+  Destination lines(file.stream());
+  body(lines);
+  file.close();
 }
 
-void runTableExport(Session& s, std::string_view question, Reflector reflector) {
+void runTableExport(Session& s, std::string_view question, Reflector reflector,
+                    const DesignedAntenna& antenna) {
   runExport(s, question, [&](Destination& file) {
-    const DiameterSweep sweep = askDiameterSweep(s);
-    const ProgramState& st = s.state;
+    const DiameterSweep sweep = s.ask().diameterSweep();
     if (reflector == Reflector::Sub) {
-      writeSubreflectorTable(st.design, st.profile, sweep, file);
+      writeSubreflectorTable(antenna.design, antenna.profile, sweep, file);
     } else {
-      writeMainReflectorTable(st.design, sweep, file);
+      writeMainReflectorTable(antenna.design, sweep, file);
     }
   });
 }
 
-void runChampExport(Session& s, std::string_view question, Reflector reflector) {
+void runChampExport(Session& s, std::string_view question, Reflector reflector,
+                    const DesignedAntenna& antenna) {
   runExport(s, question, [&](Destination& file) {
-    const LengthUnit& unit = s.askLengthUnit();
+    const LengthUnit& unit = s.ask().lengthUnit();
+    // The focal point variable stands first, whatever the diameters.
     writeChampFocalPoint(file);
-    const DiameterSweep sweep = askDiameterSweep(s);
-    writeChampReflector(reflector, s.state.design, s.state.profile, sweep, unit, file);
+    const DiameterSweep sweep = s.ask().diameterSweep();
+    writeChampReflector(reflector, antenna.design, antenna.profile, sweep, unit, file);
   });
 }
 
-// U-space tables of the current distribution, while the user asks for them.
-void runUSpaceSection(Session& s) {
-  ProgramState& st = s.state;
-  while (s.ask("' U-space pattern? ' $")) {
-    float start = 0.0f;
-    float stop = 0.0f;
-    float step = 0.0f;
-    std::int32_t n = 0;
-    for (;;) {
-      s.console.write("' Enter U (sin(theta)*dia/wavel)  start,stop,step ' $");
-      s.keyboard.readNumbers("U range", {start, stop, step});
-      n = steppedCount(start, stop, step, 1.4f);
-      if (n <= kMaxUSpaceRows) break;
-      s.console.write("' Too many points: at most ' I7 ' per table'", {kMaxUSpaceRows});
-    }
-    runUSpaceTable(st.aperture, start, step, n, st.patternTable, st.patternPeak,
-                   s.console, s.log);
+// U-space tables of the current feed while the user asks for them; each is
+// referred to the largest integral of this feed's tables so far.
+void runUSpaceSection(Asker& ask, Reporter& report,
+                      const ApertureDistribution& aperture) {
+  float patternPeak = kPatternPeakStart;
+  while (ask.yes("' U-space pattern? ' $")) {
+    const SteppedRange u =
+        ask.steppedRange("' Enter U (sin(theta)*dia/wavel)  start,stop,step ' $",
+                         "U range", kTableSlack, Asker::RowLimit::USpace);
+    const USpaceTable table = computeUSpaceTable(aperture, u, patternPeak);
+    patternPeak = table.peak;
+    report.uSpaceTable(table);
   }
 }
 
 // Angular tables with the directivity, while the user asks for them.
-void runAngularSection(Session& s) {
-  const ProgramState& st = s.state;
-  while (s.ask("' Find pattern? ' $")) {
-    s.console.write("' Enter frequency (GHz) ' $");
-    float frequency = 0.0f;
-    s.keyboard.readNumbers("frequency", {frequency});
-    const LengthUnit& unit = s.askLengthUnit();
-    const float lambda = wavelength(frequency, unit);
-    const float directivity = directivityDb(st.design, st.aperture, lambda);
-    writeDirectivityBlock(st.design.mainDiameter, unit, frequency, directivity, s.console,
-                          s.log);
-    s.console.write("' Enter angle  start,stop,step ' $");
-    float start = 0.0f;
-    float stop = 0.0f;
-    float step = 0.0f;
-    s.keyboard.readNumbers("angle range", {start, stop, step});
-    const std::int32_t n = steppedCount(start, stop, step, 1.4f);
-    const bool normalised = s.ask("' Normalized pattern? ' $");
-    runAngularTable(st.design, st.aperture, lambda, directivity, normalised, start, step,
-                    n, s.console, s.log);
+void runAngularSection(Asker& ask, Reporter& report, const GregorianDesign& design,
+                       const ApertureDistribution& aperture) {
+  while (ask.yes("' Find pattern? ' $")) {
+    const float frequency = ask.real("' Enter frequency (GHz) ' $", "frequency");
+    const LengthUnit& unit = ask.lengthUnit();
+    const Directivity directivity = computeDirectivity(design, aperture, frequency, unit);
+    report.directivity(directivity);
+    AngularPattern pattern;
+    pattern.mainDiameter = design.mainDiameter;
+    pattern.wavelength = directivity.wavelength;
+    pattern.directivityDb = directivity.directivityDb;
+    pattern.range = ask.steppedRange("' Enter angle  start,stop,step ' $", "angle range",
+                                     kTableSlack);
+    pattern.normalised = ask.yes("' Normalized pattern? ' $");
+    report.beginAngularTable(pattern);
+    forEachAngularRow(pattern, aperture,
+                      [&](const PatternRow& row) { report.angularRow(row); });
+    report.endAngularTable();
   }
 }
 
 }  // namespace
 
-void runExportSections(Session& s) {
-  runTableExport(s, "' Ticra output of subreflector? ' $", Reflector::Sub);
-  runChampExport(s, "' CHAMP subreflector spline w/ variable Z? ' $", Reflector::Sub);
-  runTableExport(s, "' Ticra output of main reflector? ' $", Reflector::Main);
-  runChampExport(s, "' CHAMP main reflector spline w/ variable Z? ' $", Reflector::Main);
+void runExportSections(Session& session, const DesignedAntenna& antenna) {
+  runTableExport(session, "' Ticra output of subreflector? ' $", Reflector::Sub, antenna);
+  runChampExport(session, "' CHAMP subreflector spline w/ variable Z? ' $",
+                 Reflector::Sub, antenna);
+  runTableExport(session, "' Ticra output of main reflector? ' $", Reflector::Main,
+                 antenna);
+  runChampExport(session, "' CHAMP main reflector spline w/ variable Z? ' $",
+                 Reflector::Main, antenna);
 }
 
-void runApertureSection(Session& s) {
-  ProgramState& st = s.state;
-  ApertureDistribution& aperture = st.aperture;
-  const float halfAngle = st.design.feedHalfAngle;
-  constexpr const char* kTitle = "/' Aperture distribution calculations'";
-  s.log.write(kTitle);
-  s.console.write(kTitle);
-  tabulateAperture(st.design, st.apertureMap, aperture);
-
-  while (s.ask("' Aperture distribution with feed? ' $")) {
-    s.console.write(
+void runApertureSection(Asker& ask, Reporter& report, const GregorianDesign& design,
+                        ApertureDistribution& aperture) {
+  tabulateAperture(design, aperture);
+  report.apertureTabulated(aperture);
+  while (ask.yes("' Aperture distribution with feed? ' $")) {
+    FeedRequest feed;
+    ask.numbers(
         "' Subreflector subtended angle: ' F8.3/' Enter beamwidth, level (dB) ' $",
-        {2.0f * halfAngle / DegreeFactor});
-    s.keyboard.readNumbers("feed beamwidth and level",
-                           {aperture.feedBeamwidth, aperture.feedLevel});
-    aperture.feedExponent = PATEXP(aperture.feedBeamwidth, aperture.feedLevel, 1);
-    aperture.spilloverLossDb = spilloverLoss(halfAngle, aperture.feedExponent);
-    s.log.write("' Feed Beamwidth: ' F8.2 ' Level (dB): ' F8.2",
-                {aperture.feedBeamwidth, aperture.feedLevel});
-    applyFeed(aperture.feedExponent, aperture);
-    aperture.amplitudeTaperDb = TAPERL(aperture.apertureRadius.data(),
-                                       aperture.amplitude.data(), kApertureSamples);
-    constexpr const char* kLosses =
-        "' Spillover Loss dB = ' F8.3/' Amplitude Taper   = ' F8.3";
-    s.log.write(kLosses, {aperture.spilloverLossDb, aperture.amplitudeTaperDb});
-    s.console.write(kLosses, {aperture.spilloverLossDb, aperture.amplitudeTaperDb});
-
-    // A new distribution: its U-space tables are referred to their own peak.
-    st.patternPeak = kPatternPeakStart;
-    runUSpaceSection(s);
-    runAngularSection(s);
+        {2.0f * design.feedHalfAngle / DegreeFactor}, "feed beamwidth and level",
+        {feed.beamwidth, feed.level});
+    illuminate(feed, design.feedHalfAngle, aperture);
+    report.feedApplied(aperture);
+    runUSpaceSection(ask, report, aperture);
+    runAngularSection(ask, report, design, aperture);
   }
 }
 
-void runSweepSection(Session& s) {
-  if (!s.ask("' Illumination losses as function of feed beamwidth? ' $")) return;
-  std::int32_t code = 0;
-  do {
-    s.console.write("' Vary: 1 beamwidth, 2 beamwidth level ' $");
-    s.keyboard.readNumbers("sweep choice", {code});
-  } while (code != 1 && code != 2);
-  const SweepChoice choice = static_cast<SweepChoice>(code);
-  ApertureDistribution& aperture = s.state.aperture;
-  float fixedValue = 0.0f;
-  if (choice == SweepChoice::Beamwidth) {
-    s.console.write("' Enter beamwdth level dB ' $");
-    s.keyboard.readNumbers("fixed level", {aperture.feedLevel});
-    fixedValue = aperture.feedLevel;
-    s.console.write("' Enter feed beamwidth  start, stop, step ' $");
+void runSweepSection(Asker& ask, Reporter& report, float feedHalfAngle,
+                     ApertureDistribution& aperture) {
+  if (!ask.yes("' Illumination losses as function of feed beamwidth? ' $")) return;
+  SweepRequest request;
+  request.choice = ask.sweepChoice();
+  const char* rangePrompt = nullptr;
+  if (request.choice == SweepChoice::Beamwidth) {
+    request.fixedValue = ask.real("' Enter beamwdth level dB ' $", "fixed level");
+    // The sweep's level is the aperture's feed level from here on.
+    aperture.feedLevel = request.fixedValue;
+    rangePrompt = "' Enter feed beamwidth  start, stop, step ' $";
   } else {
-    s.console.write("' Enter beamwidth ' $");
-    s.keyboard.readNumbers("fixed beamwidth", {fixedValue});
-    s.console.write("' Enter beamwidth level dB  start, stop, step ' $");
+    request.fixedValue = ask.real("' Enter beamwidth ' $", "fixed beamwidth");
+    rangePrompt = "' Enter beamwidth level dB  start, stop, step ' $";
   }
-  float start = 0.0f;
-  float stop = 0.0f;
-  float step = 0.0f;
-  s.keyboard.readNumbers("sweep range", {start, stop, step});
-  runSweep(choice, fixedValue, start, stop, step, s.state.design.feedHalfAngle, aperture,
-           s.log, s.console);
+  request.range = ask.steppedRange(rangePrompt, "sweep range", kTableSlack);
+  report.beginSweep(request);
+  forEachSweepRow(request, feedHalfAngle, aperture,
+                  [&](const SweepRow& row) { report.sweepRow(row); });
+  report.endSweep();
 }
 
 }  // namespace gregorian

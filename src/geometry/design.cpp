@@ -6,16 +6,13 @@
 
 namespace gregorian {
 
-void convertFeedAngle(float typed, GregorianDesign& design) {
-  if (typed > 0.0f) {
-    design.effectiveFD = typed;
-    design.feedHalfAngle = 2.0f * std::atan(0.25f / typed);
-  } else if (typed < 0.0f) {
-    design.feedHalfAngle = -(typed * DegreeFactor / 2.0f);
-    design.effectiveFD = 0.25f / std::tan(design.feedHalfAngle / 2.0f);
-  } else {
-    design.effectiveFD = 0.0f;
+FeedAngle convertFeedAngle(float typedFD, float previousHalfAngle) {
+  if (typedFD > 0.0f) return {typedFD, 2.0f * std::atan(0.25f / typedFD)};
+  if (typedFD < 0.0f) {
+    const float halfAngle = -(typedFD * DegreeFactor / 2.0f);
+    return {0.25f / std::tan(halfAngle / 2.0f), halfAngle};
   }
+  return {0.0f, previousHalfAngle};
 }
 
 void ADEGEP(const float& D, const float& F, const float& Ds, const float& psi,
@@ -38,8 +35,16 @@ void ADEGEP(const float& D, const float& F, const float& Ds, const float& psi,
       std::sqrt(ellipseMajorAxis * ellipseMajorAxis - (2.0f * g) * (2.0f * g));
 }
 
-void computeDesign(GregorianDesign& design, SubreflectorProfile& profile) {
-  GregorianDesign& g = design;
+DesignedAntenna computeDesign(const DesignInputs& inputs, float previousHalfAngle) {
+  DesignedAntenna antenna;
+  GregorianDesign& g = antenna.design;
+  g.focalLength = inputs.focalLength;
+  g.mainDiameter = inputs.mainDiameter;
+  g.subDiameter = inputs.subDiameter;
+  const FeedAngle angle = convertFeedAngle(inputs.typedFD, previousHalfAngle);
+  g.effectiveFD = angle.effectiveFD;
+  g.feedHalfAngle = angle.feedHalfAngle;
+
   g.subRadius = g.subDiameter / 2.0f;
   float axisTilt = 0.0f;
   ADEGEP(g.mainDiameter, g.focalLength, g.subDiameter, g.feedHalfAngle, g.vertexToFeed,
@@ -55,40 +60,10 @@ void computeDesign(GregorianDesign& design, SubreflectorProfile& profile) {
   const float e = g.eccentricity;
   g.directrixDistance = ((1.0f - e * e) * g.ellipseTwoC / (e * e)) / 2.0f;
   // The profile samples are those of the greatest axial distance zMax.
-  sampleProfile(g.eccentricity, g.directrixDistance, g.axisTiltDeg, g.feedAngleDeg,
-                profile);
-  g.vertexToSubTop = profile.zMax + g.vertexToFeed;
-}
-
-void writeHeaderBlock(const GregorianDesign& design, Destination& out) {
-  out.write(
-      "/' Displaced axis Gregorian single offset dimensions'"
-      "//' Supplement to Kestrovan by Dravelin'"
-      "/' Main reflector focal length' F9.4"
-      "/' Subreflector diameter:     ' F9.4"
-      "/' Main diameter:             ' F9.4"
-      "/' Feed half subtended angle: ' F9.2",
-      {design.focalLength, design.subDiameter, design.mainDiameter,
-       design.feedHalfAngle / DegreeFactor});
-}
-
-void writeDimensionBlock(const GregorianDesign& design, Destination& out) {
-  out.write(
-      "/' Effective f/D:       ' F9.5"
-      "/' Focus Axis length:   ' F9.3"
-      "/' Main Vertex to feed: ' F9.3"
-      "/' Feed to subreflect.: ' F9.3"
-      "/' Main diameter:       ' F9.3"
-      "/' Main reflector depth:' F9.3"
-      "/' Subreflector dia:    ' F9.3"
-      "/' Vertex to subr. Top: ' F9.3"
-      "/' Axis tilt:           ' F9.2"
-      "/' Feed subtended angle:' F9.2"
-      "/' Ellipse 2*C:         ' F9.3"
-      "/' Eccentricity:        ' F9.5",
-      {design.effectiveFD, design.focusAxisLength, design.vertexToFeed, design.feedToSub,
-       design.mainDiameter, design.mainDepth, design.subDiameter, design.vertexToSubTop,
-       design.axisTiltDeg, design.feedAngleDeg, design.ellipseTwoC, design.eccentricity});
+  antenna.profile =
+      sampleProfile(g.eccentricity, g.directrixDistance, g.axisTiltDeg, g.feedAngleDeg);
+  g.vertexToSubTop = antenna.profile.zMax + g.vertexToFeed;
+  return antenna;
 }
 
 }  // namespace gregorian

@@ -1,13 +1,12 @@
 #pragma once
-// Design equations of the displaced-axis Gregorian pair and its reports.
+// Design equations of the displaced-axis Gregorian pair.
 
-#include "format/record.h"
 #include "geometry/profile.h"
 
 namespace gregorian {
 
-// The current design: typed inputs and derived dimensions, single precision,
-// lengths in the user's unit. Fields a design does not set keep their values.
+// A design: typed inputs and derived dimensions, single precision, lengths in
+// the user's unit.
 struct GregorianDesign {
   float focalLength = 0.0f;   // main reflector focal length F
   float mainDiameter = 0.0f;  // D
@@ -30,9 +29,24 @@ struct GregorianDesign {
   float vertexToSubTop = 0.0f;
 };
 
-// Turns the typed f/D answer v into effectiveFD and feedHalfAngle: v > 0 is an
-// f/D, v < 0 minus the full feed angle in degrees, v = 0 keeps the half angle.
-void convertFeedAngle(float typed, GregorianDesign& design);
+// The four values typed for a design. typedFD > 0 is an effective f/D,
+// typedFD < 0 minus the full feed subtended angle in degrees.
+struct DesignInputs {
+  float focalLength = 0.0f;
+  float mainDiameter = 0.0f;
+  float subDiameter = 0.0f;
+  float typedFD = 0.0f;
+};
+
+struct FeedAngle {
+  float effectiveFD = 0.0f;
+  float feedHalfAngle = 0.0f;  // radians
+};
+
+// The typed f/D answer as an effective f/D and a feed half angle. A typed 0
+// has no angle of its own: it keeps the previous design's half angle (0
+// before the first design) and reports an f/D of 0.
+FeedAngle convertFeedAngle(float typedFD, float previousHalfAngle);
 
 // ADEGEP: the Gregorian design equations. Inputs D, F, Ds and the feed half
 // angle psi (radians); outputs through the last five arguments, axisTilt in
@@ -41,12 +55,15 @@ void ADEGEP(const float& D, const float& F, const float& Ds, const float& psi,
             float& vertexToFeed, float& axisTilt, float& feedToSub,
             float& ellipseMajorAxis, float& ellipseMinorAxis);
 
-// Runs the design steps on the typed fields of design, sampling the
-// subreflector profile (and fitting its spline) on the way.
-void computeDesign(GregorianDesign& design, SubreflectorProfile& profile);
+// A computed design with the subreflector profile sampled on the way (the
+// profile's samples give the design its vertex-to-subreflector-top).
+struct DesignedAntenna {
+  GregorianDesign design;
+  SubreflectorProfile profile;
+};
 
-// The header block (report log only) and the dimension block.
-void writeHeaderBlock(const GregorianDesign& design, Destination& out);
-void writeDimensionBlock(const GregorianDesign& design, Destination& out);
+// Every design step in order; previousHalfAngle is the half angle that a
+// typed f/D of 0 keeps.
+DesignedAntenna computeDesign(const DesignInputs& inputs, float previousHalfAngle);
 
 }  // namespace gregorian

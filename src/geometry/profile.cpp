@@ -3,17 +3,23 @@
 #include <cmath>
 
 #include "geometry/constants.h"
-#include "geometry/range.h"
 
 namespace gregorian {
 
-void sampleProfile(float eccentricity, float directrixDistance, float axisTiltDeg,
-                   float feedAngleDeg, SubreflectorProfile& profile) {
+namespace {
+
+// The feed angle runs over twice the rim sample's 200 steps: stepDeg is the
+// full feed angle divided by 400.
+constexpr float kStepsPerFullAngle = 2.0f * (kProfileRimSample - 1);
+
+}  // namespace
+
+SubreflectorProfile sampleProfile(float eccentricity, float directrixDistance,
+                                  float axisTiltDeg, float feedAngleDeg) {
   const float e = eccentricity;
   const float p = directrixDistance;
-  profile.stepDeg = feedAngleDeg / 400.0f;
-  profile.zMin = 100000.0f;
-  profile.zMax = 0.0f;
+  SubreflectorProfile profile;
+  profile.stepDeg = feedAngleDeg / kStepsPerFullAngle;
   CubicSpline& s = profile.spline;
   s.n = kProfileSamples;
   for (int i = 1; i <= kProfileSamples; ++i) {
@@ -26,6 +32,7 @@ void sampleProfile(float eccentricity, float directrixDistance, float axisTiltDe
     if (z > profile.zMax) profile.zMax = z;
   }
   fitSpline(s);
+  return profile;
 }
 
 float profileHeight(const SubreflectorProfile& profile, float rho) {
@@ -36,18 +43,8 @@ float profileHeight(const SubreflectorProfile& profile, float rho) {
   return value;
 }
 
-void writeMachiningTable(const SubreflectorProfile& profile, float start, float stop,
-                         float step, Destination& console, Destination& log) {
-  const std::int32_t count = steppedCount(start, stop, step, 1.3f);
-  constexpr const char* kHeading = "/' Subreflector dimensions'/'   Diameter   Depth   '";
-  log.write(kHeading);
-  console.write(kHeading);
-  for (std::int32_t k = 0; k < count; ++k) {
-    const float diameter = static_cast<float>(k) * step + start;
-    const float depth = profileHeight(profile, diameter / 2.0f) - profile.zMin;
-    console.write("F10.3 F9.3", {diameter, depth});
-    log.write("F10.3 F9.3", {diameter, depth});
-  }
+MachiningRow machiningRow(const SubreflectorProfile& profile, float diameter) {
+  return {diameter, profileHeight(profile, diameter / 2.0f) - profile.zMin};
 }
 
 }  // namespace gregorian

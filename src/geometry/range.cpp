@@ -11,9 +11,13 @@ std::int32_t truncatedCount(float count) {
   return static_cast<std::int32_t>(count);
 }
 
-std::int32_t steppedCount(float start, float stop, float step, float addend) {
+std::int32_t steppedCount(float start, float stop, float step, float slack) {
   const float quotient = (stop - start) / step;
-  return truncatedCount(quotient + addend);
+  return truncatedCount(quotient + slack);
+}
+
+SteppedRange makeSteppedRange(float start, float stop, float step, float slack) {
+  return {start, stop, step, steppedCount(start, stop, step, slack)};
 }
 
 }  // namespace gregorian

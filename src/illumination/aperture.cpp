@@ -13,7 +13,7 @@ void buildMap(ApertureMap& map, float focalLength, float ringFocusRadius,
               float focusAxisLength, float e, float twoC, float feedHalfAngle) {
   CubicSpline& s = map.spline;
   s.n = kApertureSamples;
-  const float dTheta = feedHalfAngle / 200.0f;
+  const float dTheta = feedHalfAngle / static_cast<float>(kApertureIntervals);
   const float p = ((1.0f - e * e) * twoC) / (e * e) / 2.0f;
   // Direction of the ellipse's major axis, from the feed towards the ring
   // focus. The one-argument arctangent points away from the ring focus when
@@ -58,23 +58,41 @@ void ADEFRAD(ApertureMap& map, const int& mode, const float& focalLength,
   }
 }
 
-void tabulateAperture(const GregorianDesign& design, ApertureMap& map,
-                      ApertureDistribution& aperture) {
+// The arguments of the other mode are not read; zeros stand in for them.
+ApertureMap buildApertureMap(const GregorianDesign& design) {
+  ApertureMap map;
   const float unusedRadius = 0.0f;
   float unusedAngle = 0.0f;
   float unusedAmplitude = 0.0f;
   ADEFRAD(map, 1, design.focalLength, design.subRadius, design.focusAxisLength,
           design.eccentricity, design.ellipseTwoC, design.feedHalfAngle, unusedRadius,
           unusedAngle, unusedAmplitude);
-  float gmax = -5000.0f;
+  return map;
+}
+
+MapPoint evaluateApertureMap(const ApertureMap& map, float radius) {
+  // Mode 2 only reads the map.
+  ApertureMap& readOnly = const_cast<ApertureMap&>(map);
+  const float unused = 0.0f;
+  MapPoint point;
+  ADEFRAD(readOnly, 2, unused, unused, unused, unused, unused, unused, radius,
+          point.rayAngle, point.isotropicAmplitude);
+  return point;
+}
+
+void tabulateAperture(const GregorianDesign& design, ApertureDistribution& aperture) {
+  const ApertureMap map = buildApertureMap(design);
+  // The radius step is (D - Ds)/400: half of the diameter difference in 200 steps.
+  constexpr float kRadiusSteps = 2.0f * kApertureIntervals;
+  float gmax = kLargestAmplitudeStart;
   for (int i = 0; i < kApertureSamples; ++i) {
-    const float r =
-        static_cast<float>(i) * design.diameterDifference / 400.0f + design.subRadius;
+    const float r = static_cast<float>(i) * design.diameterDifference / kRadiusSteps +
+                    design.subRadius;
     aperture.apertureRadius[i] = r;
-    ADEFRAD(map, 2, design.focalLength, design.subRadius, design.focusAxisLength,
-            design.eccentricity, design.ellipseTwoC, design.feedHalfAngle, r,
-            aperture.rayAngle[i], aperture.isotropicAmplitude[i]);
-    if (aperture.isotropicAmplitude[i] > gmax) gmax = aperture.isotropicAmplitude[i];
+    const MapPoint point = evaluateApertureMap(map, r);
+    aperture.rayAngle[i] = point.rayAngle;
+    aperture.isotropicAmplitude[i] = point.isotropicAmplitude;
+    if (point.isotropicAmplitude > gmax) gmax = point.isotropicAmplitude;
   }
   for (float& g : aperture.isotropicAmplitude) g = g / gmax;
 }

@@ -9,7 +9,13 @@
 
 namespace gregorian {
 
+// Radii of the aperture distribution, from the subreflector's shadow to the
+// rim in 200 equal steps; as many feed rays are traced for the map.
 inline constexpr int kApertureSamples = 201;
+inline constexpr int kApertureIntervals = kApertureSamples - 1;
+
+// Start of the scans for the largest isotropic amplitude, below any value.
+inline constexpr float kLargestAmplitudeStart = -5000.0f;
 
 struct ApertureDistribution {
   // Radii from Ds/2 to D/2 in 200 equal steps.
@@ -36,15 +42,27 @@ struct ApertureMap {
 // ADEFRAD: mode 1 traces 201 feed rays through both reflectors and builds
 // the map from the design arguments; mode 2 evaluates the map at radius,
 // giving rayAngle (radians) and the unscaled isotropic amplitude. Other modes
-// do nothing.
+// do nothing. Callers use the two functions below.
 void ADEFRAD(ApertureMap& map, const int& mode, const float& focalLength,
              const float& ringFocusRadius, const float& focusAxisLength,
              const float& eccentricity, const float& interfocalDistance,
              const float& feedHalfAngle, const float& radius, float& rayAngle,
              float& isotropicAmplitude);
 
-// Fills apertureRadius, rayAngle and isotropicAmplitude for the design.
-void tabulateAperture(const GregorianDesign& design, ApertureMap& map,
-                      ApertureDistribution& aperture);
+// The map of a design (ADEFRAD mode 1).
+ApertureMap buildApertureMap(const GregorianDesign& design);
+
+struct MapPoint {
+  float rayAngle = 0.0f;            // radians
+  float isotropicAmplitude = 0.0f;  // unscaled
+};
+
+// The map at one aperture radius (ADEFRAD mode 2).
+MapPoint evaluateApertureMap(const ApertureMap& map, float radius);
+
+// Fills apertureRadius, rayAngle and isotropicAmplitude for the design. The
+// feed fields and amplitude keep what the last feed left until a feed is
+// applied (efficiency.h).
+void tabulateAperture(const GregorianDesign& design, ApertureDistribution& aperture);
 
 }  // namespace gregorian

@@ -82,4 +82,15 @@ void applyFeed(float exponent, ApertureDistribution& aperture) {
   for (float& a : aperture.amplitude) a = a / amax;
 }
 
+void illuminate(const FeedRequest& feed, float feedHalfAngle,
+                ApertureDistribution& aperture) {
+  aperture.feedBeamwidth = feed.beamwidth;
+  aperture.feedLevel = feed.level;
+  aperture.feedExponent = PATEXP(feed.beamwidth, feed.level, 1);
+  aperture.spilloverLossDb = spilloverLoss(feedHalfAngle, aperture.feedExponent);
+  applyFeed(aperture.feedExponent, aperture);
+  aperture.amplitudeTaperDb =
+      TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(), kApertureSamples);
+}
+
 }  // namespace gregorian

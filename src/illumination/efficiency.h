@@ -23,4 +23,17 @@ float spilloverLoss(float feedHalfAngle, float exponent);
 // entry of 1.
 void applyFeed(float exponent, ApertureDistribution& aperture);
 
+// A feed given by its beamwidth (degrees, the full angle between the two
+// directions at the level) and the level there (dB below the peak).
+struct FeedRequest {
+  float beamwidth = 0.0f;
+  float level = 0.0f;
+};
+
+// Applies the feed to the tabulated aperture: its exponent, the spillover
+// past a subreflector of half angle feedHalfAngle (radians), the amplitude
+// and its taper; every feed field of the aperture is rewritten.
+void illuminate(const FeedRequest& feed, float feedHalfAngle,
+                ApertureDistribution& aperture);
+
 }  // namespace gregorian

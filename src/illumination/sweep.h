@@ -4,12 +4,20 @@
 
 #include <cstdint>
 
-#include "format/record.h"
+#include "geometry/range.h"
 #include "illumination/aperture.h"
 
 namespace gregorian {
 
 enum class SweepChoice : std::int32_t { Beamwidth = 1, Level = 2 };
+
+// What varies, the value held fixed (the level in dB when the beamwidth
+// varies, the beamwidth in degrees when the level does) and the range.
+struct SweepRequest {
+  SweepChoice choice = SweepChoice::Beamwidth;
+  float fixedValue = 0.0f;
+  SteppedRange range;
+};
 
 struct SweepRow {
   float x = 0.0f;  // the varied beamwidth (degrees) or level (dB)
@@ -23,10 +31,16 @@ struct SweepRow {
 SweepRow computeSweepRow(SweepChoice choice, float x, float fixedValue,
                          float feedHalfAngle, ApertureDistribution& aperture);
 
-// The whole table: header, then every row, each to the log then the console
-// before the next row is computed.
-void runSweep(SweepChoice choice, float fixedValue, float start, float stop, float step,
-              float feedHalfAngle, ApertureDistribution& aperture, Destination& log,
-              Destination& console);
+// Computes the rows in order and hands each to onRow before the next is
+// computed. The aperture is left holding the feed of the last row, as the
+// dialog's state keeps it until the next feed.
+template <typename OnRow>
+void forEachSweepRow(const SweepRequest& request, float feedHalfAngle,
+                     ApertureDistribution& aperture, OnRow&& onRow) {
+  for (std::int32_t i = 0; i < request.range.rows(); ++i) {
+    onRow(computeSweepRow(request.choice, request.range.at(i), request.fixedValue,
+                          feedHalfAngle, aperture));
+  }
+}
 
 }  // namespace gregorian

@@ -19,38 +19,30 @@ float directivityDb(const GregorianDesign& design, const ApertureDistribution& a
          aperture.amplitudeTaperDb;
 }
 
-void writeDirectivityBlock(float mainDiameter, const LengthUnit& unit, float frequencyGHz,
-                           float directivity, Destination& console, Destination& log) {
-  constexpr const char* kBlock =
-      "' Main diameter:       ' F9.3 A3"
-      "/' Frequency (GHz):     ' F9.4"
-      "/' Directivity:         ' F9.2 ' dB without diffraction loss'";
-  console.write(kBlock, {mainDiameter, unit.label, frequencyGHz, directivity});
-  log.write(kBlock, {mainDiameter, unit.label, frequencyGHz, directivity});
+Directivity computeDirectivity(const GregorianDesign& design,
+                               const ApertureDistribution& aperture, float frequencyGHz,
+                               const LengthUnit& unit) {
+  const float lambda = wavelength(frequencyGHz, unit);
+  return {design.mainDiameter, unit, frequencyGHz, lambda,
+          directivityDb(design, aperture, lambda)};
 }
 
-void runAngularTable(const GregorianDesign& design, const ApertureDistribution& aperture,
-                     float lambda, float directivity, bool normalised, float start,
-                     float step, std::int32_t n, Destination& console, Destination& log) {
-  const float normalisation = 1.0f / onAxisIntegral(aperture);
-  if (!normalised) {
-    constexpr const char* kNote = "/' Without Diffraction Loss from Finite Subreflector'";
-    console.write(kNote);
-    log.write(kNote);
-  }
-  constexpr const char* kHeader = "/' Pattern Angle  Amplitude dB'";
-  console.write(kHeader);
-  log.write(kHeader);
-  const float d = design.mainDiameter;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const float theta = start + static_cast<float>(i) * step;
+float angularNormalisation(const ApertureDistribution& aperture) {
+  return 1.0f / onAxisIntegral(aperture);
+}
+
+void computeAngularRows(const AngularPattern& pattern,
+                        const ApertureDistribution& aperture, float normalisation,
+                        std::int32_t first, std::span<PatternRow> out) {
+  const float d = pattern.mainDiameter;
+  for (std::size_t j = 0; j < out.size(); ++j) {
+    const float theta = pattern.range.at(first + static_cast<std::int32_t>(j));
     const float s = std::sin(std::fabs(theta * DegreeFactor));
-    const float k = d * Pi * s / lambda;
+    const float k = d * Pi * s / pattern.wavelength;
     const float e = ApertureIntegral(aperture, k) * normalisation;
     float amplitude = 20.0f * std::log10(std::fabs(e));
-    if (!normalised) amplitude = amplitude + directivity;
-    console.write("F12.4 F13.2", {theta, amplitude});
-    log.write("F12.4 F13.2", {theta, amplitude});
+    if (!pattern.normalised) amplitude = amplitude + pattern.directivityDb;
+    out[j] = {theta, amplitude};
   }
 }
 

@@ -2,15 +2,18 @@
 // The pattern against the angle from the axis at a given frequency, and the
 // directivity of the antenna without diffraction loss.
 
-#include "format/record.h"
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+
 #include "geometry/design.h"
 #include "geometry/length_unit.h"
+#include "geometry/range.h"
 #include "illumination/aperture.h"
+#include "pattern/uspace.h"
 
 namespace gregorian {
-
-// Speed of light in metres times GHz, so that lambda in metres is c/f.
-inline constexpr float kSpeedOfLight = 0.2997925f;
 
 // Wavelength in the design's length unit.
 float wavelength(float frequencyGHz, const LengthUnit& unit);
@@ -21,16 +24,54 @@ float wavelength(float frequencyGHz, const LengthUnit& unit);
 float directivityDb(const GregorianDesign& design, const ApertureDistribution& aperture,
                     float lambda);
 
-// The directivity block: main diameter with its unit, frequency, directivity;
-// console then log.
-void writeDirectivityBlock(float mainDiameter, const LengthUnit& unit, float frequencyGHz,
-                           float directivity, Destination& console, Destination& log);
+// The directivity block of an angular pattern.
+struct Directivity {
+  float mainDiameter = 0.0f;  // as typed, in unit
+  LengthUnit unit;
+  float frequencyGHz = 0.0f;
+  float wavelength = 0.0f;  // in unit
+  float directivityDb = 0.0f;
+};
 
-// The table: the note (absolute tables only), the header and one row per
-// angle start + (i - 1)*step, each to the console then the log, written as
-// computed.
-void runAngularTable(const GregorianDesign& design, const ApertureDistribution& aperture,
-                     float lambda, float directivity, bool normalised, float start,
-                     float step, std::int32_t n, Destination& console, Destination& log);
+Directivity computeDirectivity(const GregorianDesign& design,
+                               const ApertureDistribution& aperture, float frequencyGHz,
+                               const LengthUnit& unit);
+
+// An angular table: rows at the angles of range (degrees), normalised to the
+// on-axis value, or absolute (the directivity added).
+struct AngularPattern {
+  float mainDiameter = 0.0f;
+  float wavelength = 0.0f;
+  float directivityDb = 0.0f;
+  bool normalised = true;
+  SteppedRange range;
+};
+
+// Rows are computed this many at a time and handed out before the next ones,
+// so memory stays bounded whatever the count.
+inline constexpr std::int32_t kAngularBlock = 64;
+
+// Rows first to first + out.size() - 1 (0-based) of the table.
+void computeAngularRows(const AngularPattern& pattern,
+                        const ApertureDistribution& aperture, float normalisation,
+                        std::int32_t first, std::span<PatternRow> out);
+
+// 1/E(0): the normalisation of every angular table of the distribution.
+float angularNormalisation(const ApertureDistribution& aperture);
+
+// Hands every row to onRow in order.
+template <typename OnRow>
+void forEachAngularRow(const AngularPattern& pattern,
+                       const ApertureDistribution& aperture, OnRow&& onRow) {
+  const float normalisation = angularNormalisation(aperture);
+  std::array<PatternRow, kAngularBlock> block;
+  const std::int32_t rows = pattern.range.rows();
+  for (std::int32_t first = 0; first < rows; first += kAngularBlock) {
+    const std::int32_t n = std::min(kAngularBlock, rows - first);
+    const std::span<PatternRow> out(block.data(), static_cast<std::size_t>(n));
+    computeAngularRows(pattern, aperture, normalisation, first, out);
+    for (const PatternRow& row : out) onRow(row);
+  }
+}
 
 }  // namespace gregorian

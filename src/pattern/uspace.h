@@ -5,30 +5,44 @@
 #include <cstdint>
 #include <vector>
 
-#include "format/record.h"
+#include "geometry/range.h"
 #include "illumination/aperture.h"
 
 namespace gregorian {
 
-// Abscissae and amplitudes of the latest pattern table. The U-space table
-// holds all its integrals before writing (they are normalised to their peak),
-// so it is bounded; the angular table streams its rows.
-struct PatternTable {
-  std::vector<float> abscissa;
-  std::vector<float> amplitude;
-};
-
-inline constexpr std::int32_t kMaxUSpaceRows = 1000000;
-
-// Value PatternPeak starts from, below any magnitude.
+// The pattern peak of a new aperture distribution starts below any
+// magnitude, so that the first integral replaces it.
 inline constexpr float kPatternPeakStart = -5000.0f;
 
-// Computes the n integrals at u = start + (i - 1)*step into table, raising
-// patternPeak to the largest magnitude met, then writes the header (console,
-// then log) and the rows in dB (log, then console). n must not exceed
-// kMaxUSpaceRows.
-void runUSpaceTable(const ApertureDistribution& aperture, float start, float step,
-                    std::int32_t n, PatternTable& table, float& patternPeak,
-                    Destination& console, Destination& log);
+// Ratios of 1e-12 or less (a zero integral included) are shown at -240 dB,
+// the value 20 log10 gives at 1e-12.
+inline constexpr float kFloorRatio = 1e-12f;
+inline constexpr float kFloorDb = -240.0f;
+
+struct PatternRow {
+  float x = 0.0f;  // u, or the angle in degrees
+  float amplitudeDb = 0.0f;
+};
+
+// Every integral of a table, computed before the first row is written: the
+// rows are referred to the largest magnitude, which is known only then.
+struct USpaceTable {
+  SteppedRange range;
+  std::vector<float> integral;  // E(pi |u|) of each row
+  // The largest |E| of this table and of every earlier table of the same
+  // aperture distribution.
+  float peak = kPatternPeakStart;
+
+  std::int32_t rows() const { return range.rows(); }
+  PatternRow row(std::int32_t index) const;
+};
+
+// The table over range; previousPeak is the peak carried from the earlier
+// tables of the same distribution (kPatternPeakStart for its first table).
+USpaceTable computeUSpaceTable(const ApertureDistribution& aperture,
+                               const SteppedRange& range, float previousPeak);
+
+// 20 log10 |integral/peak|, or the floor.
+float uSpaceAmplitudeDb(float integral, float peak);
 
 }  // namespace gregorian

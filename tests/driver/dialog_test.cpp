@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "driver/ask.h"
 #include "driver/keyboard.h"
-#include "pattern/uspace.h"
 
 namespace gregorian {
 namespace {

@@ -21,12 +21,16 @@ namespace {
 // tilt = atan(2/(u - 4F/q)) moved into the second quadrant when negative, and
 // so on); none lies near a rounding boundary of its printed field.
 
-template <typename Writer>
-std::string render(const GregorianDesign& design, Writer writer) {
-  std::ostringstream text;
-  Destination out(text);
-  writer(design, out);
-  return text.str();
+// The design report: the header block to the log, then the dimension block
+// to the log and the console, each line tagged with where it went.
+std::string reported(const GregorianDesign& design) {
+  TaggedDestinations tagged;
+  tagged.report.design(design);
+  return tagged.transcript;
+}
+
+std::string expectedReport(const std::string& header, const std::string& dimensions) {
+  return tagLines('L', header) + tagLines('L', dimensions) + tagLines('C', dimensions);
 }
 
 // One labelled line of the dimension block: a 22-character label and the
@@ -107,16 +111,8 @@ TEST(DesignTest, ReportsEveryPrintedFieldToTheLastDigit) {
   };
   for (const ReportCase& c : cases) {
     SCOPED_TRACE(c.label);
-    GregorianDesign design;
-    design.focalLength = c.f;
-    design.mainDiameter = c.d;
-    design.subDiameter = c.ds;
-    convertFeedAngle(c.typedFD, design);
-    // The header is written before the design computation.
-    EXPECT_EQ(render(design, writeHeaderBlock), c.header);
-    SubreflectorProfile profile;
-    computeDesign(design, profile);
-    EXPECT_EQ(render(design, writeDimensionBlock), c.dimensions);
+    const DesignedAntenna r = designFor(c.f, c.d, c.ds, c.typedFD);
+    EXPECT_EQ(reported(r.design), expectedReport(c.header, c.dimensions));
   }
 }
 
@@ -188,17 +184,18 @@ TEST(DesignTest, TiltBehindTheFeedIsInTheSecondQuadrant) {
 }
 
 TEST(DesignTest, ZeroFDKeepsThePreviousHalfAngle) {
-  DesignedAntenna first = designFor(36.0f, 120.0f, 12.0f, 0.4f);
+  const DesignedAntenna first = designFor(36.0f, 120.0f, 12.0f, 0.4f);
   const float halfAngle = first.design.feedHalfAngle;
-  convertFeedAngle(0.0f, first.design);
-  EXPECT_EQ(first.design.feedHalfAngle, halfAngle);
-  EXPECT_EQ(first.design.effectiveFD, 0.0f);
-  EXPECT_EQ(render(first.design, writeHeaderBlock),
-            headerBlock("36.0000", "12.0000", "120.0000", "64.01"));
-  computeDesign(first.design, first.profile);
-  EXPECT_EQ(render(first.design, writeDimensionBlock),
-            dimensionBlock("0.00000", "0.800", "35.200", "2.550", "120.000", "20.250",
-                           "12.000", "38.819", "82.41", "128.02", "6.053", "0.68785"));
+  const FeedAngle kept = convertFeedAngle(0.0f, halfAngle);
+  EXPECT_EQ(kept.feedHalfAngle, halfAngle);
+  EXPECT_EQ(kept.effectiveFD, 0.0f);
+  const DesignedAntenna second = designFor(36.0f, 120.0f, 12.0f, 0.0f, halfAngle);
+  EXPECT_EQ(second.design.feedHalfAngle, halfAngle);
+  EXPECT_EQ(reported(second.design),
+            expectedReport(headerBlock("36.0000", "12.0000", "120.0000", "64.01"),
+                           dimensionBlock("0.00000", "0.800", "35.200", "2.550",
+                                          "120.000", "20.250", "12.000", "38.819",
+                                          "82.41", "128.02", "6.053", "0.68785")));
 }
 
 TEST(DesignTest, FirstDesignWithZeroFDFlowsOnWithNonFiniteValues) {
@@ -206,21 +203,19 @@ TEST(DesignTest, FirstDesignWithZeroFDFlowsOnWithNonFiniteValues) {
   // g = Ds/0 = +inf, feedToSub = +inf, 2a = +inf, 2b = sqrt(inf - inf) = NaN,
   // 2c and e NaN. No sample beats the starting zMax 0, so the top is -inf.
   const DesignedAntenna r = designFor(36.0f, 120.0f, 12.0f, 0.0f);
-  EXPECT_EQ(render(r.design, writeHeaderBlock),
-            headerBlock("36.0000", "12.0000", "120.0000", "0.00"));
-  EXPECT_EQ(
-      render(r.design, writeDimensionBlock),
-      dimensionBlock("0.00000", "Infinity", "-Infinity", "Infinity", "120.000", "20.250",
-                     "12.000", "-Infinity", "0.00", "0.00", "NaN", "NaN"));
+  EXPECT_EQ(reported(r.design),
+            expectedReport(headerBlock("36.0000", "12.0000", "120.0000", "0.00"),
+                           dimensionBlock("0.00000", "Infinity", "-Infinity", "Infinity",
+                                          "120.000", "20.250", "12.000", "-Infinity",
+                                          "0.00", "0.00", "NaN", "NaN")));
 }
 
 TEST(DesignTest, FeedAngleConversion) {
-  GregorianDesign g;
-  convertFeedAngle(-90.0f, g);
+  FeedAngle g = convertFeedAngle(-90.0f, 1.0f);
   // 45 degrees and 0.25/tan(22.5 degrees) = 0.6035534.
   EXPECT_NEAR(g.feedHalfAngle, 45.0f * DegreeFactor, 1e-6f);
   EXPECT_NEAR(g.effectiveFD, 0.60355339f, 1e-6f);
-  convertFeedAngle(0.4f, g);
+  g = convertFeedAngle(0.4f, 1.0f);
   // 2 atan(0.625) = 64.0107664 degrees.
   EXPECT_EQ(g.effectiveFD, 0.4f);
   EXPECT_NEAR(g.feedHalfAngle / DegreeFactor, 64.010766f, 1e-4f);

@@ -49,14 +49,35 @@ TEST(ProfileTest, TrackingLimitsStartAfresh) {
   // design left behind. The reference ellipse (e 0.6878521, P 3.370175, tilt
   // 82.40536, feed angle 128.0215) mirrored through the feed (P negated) and
   // scaled up by 1e5.
-  SubreflectorProfile p = profileFor(0.4f);
-  sampleProfile(0.6878521f, -3.370175f, 82.40536f, 128.0215f, p);
+  SubreflectorProfile p = sampleProfile(0.6878521f, -3.370175f, 82.40536f, 128.0215f);
   EXPECT_LT(p.spline.y[0], 0.0f);
   EXPECT_LT(p.spline.y[232], 0.0f);
   EXPECT_EQ(p.zMax, 0.0f);
-  sampleProfile(0.6878521f, 3.370175e5f, 82.40536f, 128.0215f, p);
+  p = sampleProfile(0.6878521f, 3.370175e5f, 82.40536f, 128.0215f);
   EXPECT_GT(p.spline.y[232], 100000.0f);
   EXPECT_EQ(p.zMin, 100000.0f);
+}
+
+// The machining table as the dialog reports it: the range's count, the
+// heading and every row.
+void machiningTable(const SubreflectorProfile& p, float start, float stop, float step,
+                    Reporter& report) {
+  const SteppedRange range = makeSteppedRange(start, stop, step, kMachiningSlack);
+  report.beginMachiningTable(range);
+  forEachMachiningRow(p, range,
+                      [&](const MachiningRow& row) { report.machiningRow(row); });
+  report.endMachiningTable();
+}
+
+// The text of the table on the console, after checking the log got the same.
+std::string machiningText(const SubreflectorProfile& p, float start, float stop,
+                          float step) {
+  std::ostringstream console, log;
+  Destination c(console), l(log);
+  TextReport report({c, l});
+  machiningTable(p, start, stop, step, report);
+  EXPECT_EQ(log.str(), console.str());
+  return console.str();
 }
 
 constexpr const char* kHeading = "\n Subreflector dimensions\n   Diameter   Depth   \n";
@@ -64,7 +85,7 @@ constexpr const char* kHeading = "\n Subreflector dimensions\n   Diameter   Dept
 TEST(MachiningTableTest, HeadingLogFirstRowsConsoleFirst) {
   const SubreflectorProfile p = profileFor(0.4f);
   TaggedDestinations j;
-  writeMachiningTable(p, 0.0f, 12.0f, 2.0f, j.console, j.log);
+  machiningTable(p, 0.0f, 12.0f, 2.0f, j.report);
   std::string expected = tagLines('L', kHeading) + tagLines('C', kHeading);
   const char* rows[] = {"     0.000    0.578\n", "     2.000    1.157\n",
                         "     4.000    1.488\n", "     6.000    1.635\n",
@@ -80,13 +101,8 @@ TEST(MachiningTableTest, CentreIsLowestForTheNinetyDegreeFeed) {
   const SubreflectorProfile p = profileFor(-90.0f);
   EXPECT_NEAR(p.zMin, 4.99264f, 1e-5f);
   EXPECT_EQ(p.zMin, p.spline.y[0]);
-  std::ostringstream console, log;
-  Destination c(console), l(log);
-  writeMachiningTable(p, 0.0f, 12.0f, 12.0f, c, l);
-  const std::string expected =
-      std::string(kHeading) + "     0.000    0.000\n    12.000    1.007\n";
-  EXPECT_EQ(console.str(), expected);
-  EXPECT_EQ(log.str(), expected);
+  EXPECT_EQ(machiningText(p, 0.0f, 12.0f, 12.0f),
+            std::string(kHeading) + "     0.000    0.000\n    12.000    1.007\n");
 }
 
 struct CountCase {
@@ -116,10 +132,7 @@ TEST(MachiningTableTest, RowCountsInSinglePrecision) {
   const SubreflectorProfile p = profileFor(0.4f);
   for (const CountCase& c : cases) {
     SCOPED_TRACE(c.label);
-    std::ostringstream console, log;
-    Destination con(console), lg(log);
-    writeMachiningTable(p, c.start, c.stop, c.step, con, lg);
-    const std::string text = console.str();
+    const std::string text = machiningText(p, c.start, c.stop, c.step);
     ASSERT_EQ(text.substr(0, std::string(kHeading).size()), kHeading);
     std::istringstream rows(text.substr(std::string(kHeading).size()));
     std::vector<std::string> diameters;
@@ -129,7 +142,6 @@ TEST(MachiningTableTest, RowCountsInSinglePrecision) {
       diameters.push_back(field.substr(field.find_first_not_of(' ')));
     }
     EXPECT_EQ(diameters, c.diameters);
-    EXPECT_EQ(log.str(), text);
   }
 }
 

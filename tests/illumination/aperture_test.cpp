@@ -78,7 +78,7 @@ TEST_F(ApertureMapTest, ModesOtherThanBuildAndEvaluateDoNothing) {
 // g(r = 0.6)/g(r = 0.2) = 0.53608, theta(0.6) = 0.45699 rad.
 TEST_F(ApertureMapTest, TabulatedIsotropicDistribution) {
   ApertureDistribution aperture;
-  tabulateAperture(design, map, aperture);
+  tabulateAperture(design, aperture);
   const float spacing = (2.0f - 0.4f) / 400.0f;
   EXPECT_NEAR(aperture.apertureRadius[0], 0.2f, 1e-6f);
   EXPECT_NEAR(aperture.apertureRadius[200], 1.0f, 1e-6f);

@@ -115,9 +115,9 @@ TEST(SpilloverTest, IsotropicFeedLosesOutsideTheSubreflector) {
 // rule: spillover -0.018212 dB, taper -0.638898 dB.
 TEST(FeedApplicationTest, LossesOfTheExampleDesign) {
   const GregorianDesign design = designFor(0.8f, 2.0f, 0.4f, 0.6f).design;
-  ApertureMap map;
   ApertureDistribution aperture;
-  tabulateAperture(design, map, aperture);
+  tabulateAperture(design, aperture);
+  ApertureDistribution illuminated = aperture;
 
   const float p = PATEXP(60.0f, 10.0f, 1);
   EXPECT_NEAR(p, 33.21f, 5e-3f);
@@ -129,6 +129,15 @@ TEST(FeedApplicationTest, LossesOfTheExampleDesign) {
   EXPECT_EQ(largest, 1.0f);
   EXPECT_NEAR(TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(), 201),
               -0.638898f, 5e-4f);
+
+  // The feed as the dialog applies it: every feed field rewritten.
+  illuminate({60.0f, 10.0f}, design.feedHalfAngle, illuminated);
+  EXPECT_EQ(illuminated.feedBeamwidth, 60.0f);
+  EXPECT_EQ(illuminated.feedLevel, 10.0f);
+  EXPECT_EQ(illuminated.feedExponent, p);
+  EXPECT_NEAR(illuminated.spilloverLossDb, -0.018212f, 1e-4f);
+  EXPECT_NEAR(illuminated.amplitudeTaperDb, -0.638898f, 5e-4f);
+  EXPECT_EQ(illuminated.amplitude, aperture.amplitude);
 }
 
 }  // namespace

@@ -45,7 +45,19 @@ const char* const kRow90 = "   90.00     -0.377      -0.438    -0.814\n";
 class SweepTest : public testing::Test {
  protected:
   SweepTest() : design(designFor(0.8f, 2.0f, 0.4f, 0.6f).design) {
-    tabulateAperture(design, map, aperture);
+    tabulateAperture(design, aperture);
+  }
+
+  // The sweep as the dialog reports it: the range's count, the header and
+  // every row.
+  void sweepTo(Reporter& report, SweepChoice choice, float fixedValue, float start,
+               float stop, float step) {
+    const SweepRequest request{choice, fixedValue,
+                               makeSteppedRange(start, stop, step, kTableSlack)};
+    report.beginSweep(request);
+    forEachSweepRow(request, design.feedHalfAngle, aperture,
+                    [&](const SweepRow& row) { report.sweepRow(row); });
+    report.endSweep();
   }
 
   // Runs a sweep; returns the console text after checking the log got the
@@ -56,14 +68,13 @@ class SweepTest : public testing::Test {
     std::ostringstream consoleText;
     Destination log(logText);
     Destination console(consoleText);
-    runSweep(choice, fixedValue, start, stop, step, design.feedHalfAngle, aperture, log,
-             console);
+    TextReport report({console, log});
+    sweepTo(report, choice, fixedValue, start, stop, step);
     EXPECT_EQ(logText.str(), consoleText.str());
     return consoleText.str();
   }
 
   GregorianDesign design;
-  ApertureMap map;
   ApertureDistribution aperture;
 };
 
@@ -117,8 +128,7 @@ TEST_F(SweepTest, LevelZeroGivesIsotropicRows) {
 
 TEST_F(SweepTest, EachLineGoesToLogThenConsoleBeforeTheNextRow) {
   TaggedDestinations tagged;
-  runSweep(SweepChoice::Beamwidth, 10.0f, 50.0f, 60.0f, 10.0f, design.feedHalfAngle,
-           aperture, tagged.log, tagged.console);
+  sweepTo(tagged.report, SweepChoice::Beamwidth, 10.0f, 50.0f, 60.0f, 10.0f);
   std::string expected;
   for (const char* lines : {kH1Level10, kRow50, kRow60}) {
     expected += tagLines('L', lines) + tagLines('C', lines);

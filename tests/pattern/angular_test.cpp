@@ -43,6 +43,22 @@ std::vector<Row> rowsAfter(const std::string& text, const std::string& preamble)
   return rows;
 }
 
+// The table as the dialog reports it: the note and header, then every row.
+void angularTable(Reporter& report, const GregorianDesign& design,
+                  const ApertureDistribution& aperture, float lambda, float directivity,
+                  bool normalised, const SteppedRange& range) {
+  AngularPattern pattern;
+  pattern.mainDiameter = design.mainDiameter;
+  pattern.wavelength = lambda;
+  pattern.directivityDb = directivity;
+  pattern.normalised = normalised;
+  pattern.range = range;
+  report.beginAngularTable(pattern);
+  forEachAngularRow(pattern, aperture,
+                    [&](const PatternRow& row) { report.angularRow(row); });
+  report.endAngularTable();
+}
+
 // D = 100 in, Ds = 10 in with a uniformly lit annulus outside the shadow, so
 // that the pattern has a closed form.
 class AngularPatternTest : public testing::Test {
@@ -64,10 +80,10 @@ class AngularPatternTest : public testing::Test {
     std::ostringstream logText;
     Destination console(consoleText);
     Destination log(logText);
-    const std::int32_t n = steppedCount(start, stop, step, 1.4f);
+    TextReport report({console, log});
     const float directivity = directivityDb(design, aperture, lambda);
-    runAngularTable(design, aperture, lambda, directivity, normalised, start, step, n,
-                    console, log);
+    angularTable(report, design, aperture, lambda, directivity, normalised,
+                 makeSteppedRange(start, stop, step, kTableSlack));
     EXPECT_EQ(consoleText.str(), logText.str());
     return logText.str();
   }
@@ -112,10 +128,10 @@ TEST_F(AngularPatternTest, DirectivityCountsTheBlockageOnlyInTheTaper) {
 TEST_F(AngularPatternTest, DirectivityBlockGoesToTheConsoleThenTheLog) {
   TaggedDestinations tagged;
   std::string& transcript = tagged.transcript;
-  Destination& console = tagged.console;
-  Destination& log = tagged.log;
-  writeDirectivityBlock(100.0f, inches, 12.0f, directivityDb(design, aperture, lambda),
-                        console, log);
+  const Directivity d = computeDirectivity(design, aperture, 12.0f, inches);
+  EXPECT_EQ(d.wavelength, lambda);
+  EXPECT_EQ(d.directivityDb, directivityDb(design, aperture, lambda));
+  tagged.report.directivity(d);
   // 50.08688 - 0.018 - 0.64 = 49.42888.
   const std::string block[] = {
       " Main diameter:         100.000 in\n",
@@ -183,10 +199,8 @@ TEST_F(AngularPatternTest, EmptyRangesWriteTheHeadingsOnly) {
 TEST_F(AngularPatternTest, NoteHeaderAndRowsGoToTheConsoleThenTheLog) {
   TaggedDestinations tagged;
   std::string& transcript = tagged.transcript;
-  Destination& console = tagged.console;
-  Destination& log = tagged.log;
-  runAngularTable(design, aperture, lambda, 49.42888f, false, 0.0f, 1.0f, 1, console,
-                  log);
+  angularTable(tagged.report, design, aperture, lambda, 49.42888f, false,
+               {0.0f, 0.0f, 1.0f, 1});
   // Each record, the note and the header with their empty first lines, goes
   // whole to the console before the log.
   const std::vector<std::vector<std::string>> records = {
@@ -224,9 +238,8 @@ TEST_F(AngularPatternTest, DegenerateInputsStillWriteEveryRow) {
 // efficiency. Counting the shadow in the area as well would give 41.15 dB.
 TEST(AngularExampleDesignTest, DirectivityAndAxisRows) {
   const GregorianDesign design = designFor(0.8f, 2.0f, 0.4f, 0.6f).design;
-  ApertureMap map;
   ApertureDistribution aperture;
-  tabulateAperture(design, map, aperture);
+  tabulateAperture(design, aperture);
   aperture.feedExponent = PATEXP(60.0f, 10.0f, 1);
   aperture.spilloverLossDb = spilloverLoss(design.feedHalfAngle, aperture.feedExponent);
   applyFeed(aperture.feedExponent, aperture);
@@ -245,8 +258,9 @@ TEST(AngularExampleDesignTest, DirectivityAndAxisRows) {
     std::ostringstream logText;
     Destination console(consoleText);
     Destination log(logText);
-    runAngularTable(design, aperture, lambda, directivity, normalised, 0.0f, 1.0f, 1,
-                    console, log);
+    TextReport report({console, log});
+    angularTable(report, design, aperture, lambda, directivity, normalised,
+                 {0.0f, 0.0f, 1.0f, 1});
     const std::string preamble = normalised ? kHeader : std::string(kNote) + kHeader;
     const std::vector<Row> rows = rowsAfter(logText.str(), preamble);
     ASSERT_EQ(rows.size(), 1u);

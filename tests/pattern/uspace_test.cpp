@@ -65,14 +65,21 @@ class USpaceTableTest : public testing::Test {
     std::ostringstream logText;
     Destination console(consoleText);
     Destination log(logText);
-    const std::int32_t n = steppedCount(start, stop, step, 1.4f);
-    runUSpaceTable(aperture, start, step, n, patternTable, patternPeak, console, log);
+    TextReport report({console, log});
+    uSpaceTable(report, aperture, makeSteppedRange(start, stop, step, kTableSlack));
     EXPECT_EQ(consoleText.str(), logText.str());
     return logText.str();
   }
 
+  // A table as the dialog makes it: computed, the peak carried, reported.
+  void uSpaceTable(Reporter& report, const ApertureDistribution& aperture,
+                   const SteppedRange& range) {
+    const USpaceTable t = computeUSpaceTable(aperture, range, patternPeak);
+    patternPeak = t.peak;
+    report.uSpaceTable(t);
+  }
+
   ApertureDistribution disc = uniformAnnulus(0.0f, 1.0f);
-  PatternTable patternTable;
   float patternPeak = kPatternPeakStart;
 };
 
@@ -184,9 +191,7 @@ TEST_F(USpaceTableTest, RowLayout) {
 TEST_F(USpaceTableTest, HeaderGoesToTheConsoleFirstAndRowsToTheLogFirst) {
   TaggedDestinations tagged;
   std::string& transcript = tagged.transcript;
-  Destination& console = tagged.console;
-  Destination& log = tagged.log;
-  runUSpaceTable(disc, 0.0f, 1.0f, 2, patternTable, patternPeak, console, log);
+  uSpaceTable(tagged.report, disc, {0.0f, 1.0f, 1.0f, 2});
   // 20 log10 |2 J1(pi)/pi| = -14.837 dB (closed form, mpmath).
   const std::string header(kHeader);
   const std::string axis = "          0.0000           0.000\n";

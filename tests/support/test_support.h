@@ -9,24 +9,16 @@
 #include "format/record.h"
 #include "geometry/design.h"
 #include "geometry/profile.h"
+#include "report/text_report.h"
 
 namespace gregorian {
 
-// A design as the dialog computes it from the four typed values.
-struct DesignedAntenna {
-  GregorianDesign design;
-  SubreflectorProfile profile;
-};
-
+// A design as the dialog computes it from the four typed values, as the
+// first design of a run (a typed f/D of 0 then keeps the half angle 0).
 inline DesignedAntenna designFor(float focalLength, float mainDiameter, float subDiameter,
-                                 float typedFD) {
-  DesignedAntenna a;
-  a.design.focalLength = focalLength;
-  a.design.mainDiameter = mainDiameter;
-  a.design.subDiameter = subDiameter;
-  convertFeedAngle(typedFD, a.design);
-  computeDesign(a.design, a.profile);
-  return a;
+                                 float typedFD, float previousHalfAngle = 0.0f) {
+  return computeDesign({focalLength, mainDiameter, subDiameter, typedFD},
+                       previousHalfAngle);
 }
 
 // Appends what is written through it to a shared transcript, each line
@@ -72,6 +64,7 @@ struct TaggedDestinations {
   std::ostream logStream{&logBuffer};
   Destination console{consoleStream};
   Destination log{logStream};
+  TextReport report{{console, log}};
 };
 
 }  // namespace gregorian

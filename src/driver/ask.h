@@ -1,0 +1,78 @@
+#pragma once
+// The questions of the dialog, one helper per kind: yes/no, numbers, a
+// stepped range with its row count, the diameters of an export, a file name,
+// the length unit and the sweep choice. Each writes its prompt to the console
+// and reads the answer; refusals and asking again happen here and nowhere
+// else.
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "driver/keyboard.h"
+#include "export/surface.h"
+#include "format/record.h"
+#include "geometry/length_unit.h"
+#include "geometry/range.h"
+#include "illumination/sweep.h"
+
+namespace gregorian {
+
+// The largest number of rows of a U-space table: all its integrals are held
+// until the last one is known.
+inline constexpr std::int32_t kMaxUSpaceRows = 1000000;
+
+class Asker {
+ public:
+  // At a terminal (interactive), an answer that cannot be read is shown and
+  // the whole question asked again; in a script it ends the run.
+  Asker(Keyboard& keyboard, Destination& console, bool interactive)
+      : keyboard_(keyboard), console_(console), interactive_(interactive) {}
+
+  // A line of the dialog that asks nothing.
+  void tell(std::string_view line) { console_.write(line); }
+
+  // True only for an answer whose first recognised letter means yes.
+  bool yes(std::string_view question);
+
+  // The prompt (a layout ending in $, with its values) and the numbers read
+  // into slots in free form; what names them in messages.
+  void numbers(std::string_view prompt, std::initializer_list<FieldValue> promptValues,
+               std::string_view what, std::initializer_list<NumberSlot> slots);
+  float real(std::string_view prompt, std::string_view what);
+
+  // start, stop and step with the row count that slack gives them; with
+  // limited, a count above kMaxUSpaceRows is refused and asked again.
+  enum class RowLimit { None, USpace };
+  SteppedRange steppedRange(std::string_view prompt, std::string_view what, float slack,
+                            RowLimit limit = RowLimit::None);
+
+  // start and stop diameters and a count.
+  DiameterSweep diameterSweep();
+
+  // A file name, asked again when blank or when refuse gives a reason (a
+  // layout written before asking again).
+  using Refusal = std::function<const char*(const std::string& name)>;
+  std::string fileName(std::string_view what, const Refusal& refuse = {});
+
+  // A code 1 to 4; other codes ask again.
+  const LengthUnit& lengthUnit();
+
+  // 1 or 2; other choices ask again.
+  SweepChoice sweepChoice();
+
+ private:
+  // Writes the prompt and runs read; at a terminal an unreadable answer is
+  // shown and both are repeated.
+  template <typename Read>
+  auto prompted(std::string_view prompt, std::initializer_list<FieldValue> promptValues,
+                Read read) -> decltype(read());
+
+  Keyboard& keyboard_;
+  Destination& console_;
+  bool interactive_;
+};
+
+}  // namespace gregorian

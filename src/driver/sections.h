@@ -1,0 +1,31 @@
+#pragma once
+// The optional sections of a design pass, in the order the dialog offers
+// them. Each reads what its signature shows and changes only what it takes
+// by non-const reference.
+
+#include "driver/session.h"
+#include "geometry/design.h"
+#include "illumination/aperture.h"
+#include "report/reporter.h"
+
+namespace gregorian {
+
+// The machining table of the subreflector, behind its question.
+void runMachiningSection(Asker& ask, Reporter& report,
+                         const SubreflectorProfile& profile);
+
+// The four surface exports, each behind its question.
+void runExportSections(Session& session, const DesignedAntenna& antenna);
+
+// The aperture of the design, then feeds while the user asks for them, each
+// with its U-space and angular patterns. aperture is left holding the last
+// feed applied.
+void runApertureSection(Asker& ask, Reporter& report, const GregorianDesign& design,
+                        ApertureDistribution& aperture);
+
+// The loss sweep, behind its question. aperture is left holding the feed of
+// the sweep's last row.
+void runSweepSection(Asker& ask, Reporter& report, float feedHalfAngle,
+                     ApertureDistribution& aperture);
+
+}  // namespace gregorian

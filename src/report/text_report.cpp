@@ -1,0 +1,134 @@
+#include "report/text_report.h"
+
+#include "geometry/constants.h"
+
+namespace gregorian {
+
+namespace {
+
+constexpr const char* kHeaderBlock =
+    "/' Displaced axis Gregorian single offset dimensions'"
+    "//' Supplement to Kestrovan by Dravelin'"
+    "/' Main reflector focal length' F9.4"
+    "/' Subreflector diameter:     ' F9.4"
+    "/' Main diameter:             ' F9.4"
+    "/' Feed half subtended angle: ' F9.2";
+
+constexpr const char* kDimensionBlock =
+    "/' Effective f/D:       ' F9.5"
+    "/' Focus Axis length:   ' F9.3"
+    "/' Main Vertex to feed: ' F9.3"
+    "/' Feed to subreflect.: ' F9.3"
+    "/' Main diameter:       ' F9.3"
+    "/' Main reflector depth:' F9.3"
+    "/' Subreflector dia:    ' F9.3"
+    "/' Vertex to subr. Top: ' F9.3"
+    "/' Axis tilt:           ' F9.2"
+    "/' Feed subtended angle:' F9.2"
+    "/' Ellipse 2*C:         ' F9.3"
+    "/' Eccentricity:        ' F9.5";
+
+constexpr const char* kMachiningHeading =
+    "/' Subreflector dimensions'/'   Diameter   Depth   '";
+constexpr const char* kMachiningRow = "F10.3 F9.3";
+
+constexpr const char* kApertureTitle = "/' Aperture distribution calculations'";
+constexpr const char* kFeed = "' Feed Beamwidth: ' F8.2 ' Level (dB): ' F8.2";
+constexpr const char* kLosses =
+    "' Spillover Loss dB = ' F8.3/' Amplitude Taper   = ' F8.3";
+
+constexpr const char* kUSpaceHeader = "' Sin(Theta)*dia/wavel  Amplitude dB'";
+constexpr const char* kUSpaceRow = "F16.4 F16.3";
+
+constexpr const char* kDirectivityBlock =
+    "' Main diameter:       ' F9.3 A3"
+    "/' Frequency (GHz):     ' F9.4"
+    "/' Directivity:         ' F9.2 ' dB without diffraction loss'";
+constexpr const char* kAbsoluteNote =
+    "/' Without Diffraction Loss from Finite Subreflector'";
+constexpr const char* kAngularHeader = "/' Pattern Angle  Amplitude dB'";
+constexpr const char* kAngularRow = "F12.4 F13.2";
+
+constexpr const char* kBeamwidthSweepHeader =
+    "/' Beamwidth level dB = ' F8.2"
+    "/' Beamwidth  Spillover  Taper Loss   Total'";
+constexpr const char* kLevelSweepHeader =
+    "/' Beamwidth = ' F8.2"
+    "/' Edge Taper Spillover  Taper Loss   Total'";
+constexpr const char* kSweepRow = "F8.2 F11.3 F12.3 F10.3";
+
+}  // namespace
+
+void TextReport::logThenConsole(std::string_view layout,
+                                std::initializer_list<FieldValue> values) {
+  log_.write(layout, values);
+  console_.write(layout, values);
+}
+
+void TextReport::consoleThenLog(std::string_view layout,
+                                std::initializer_list<FieldValue> values) {
+  console_.write(layout, values);
+  log_.write(layout, values);
+}
+
+// The header block goes to the log only; the dimension block to both.
+void TextReport::design(const GregorianDesign& d) {
+  log_.write(kHeaderBlock, {d.focalLength, d.subDiameter, d.mainDiameter,
+                            d.feedHalfAngle / DegreeFactor});
+  logThenConsole(kDimensionBlock,
+                 {d.effectiveFD, d.focusAxisLength, d.vertexToFeed, d.feedToSub,
+                  d.mainDiameter, d.mainDepth, d.subDiameter, d.vertexToSubTop,
+                  d.axisTiltDeg, d.feedAngleDeg, d.ellipseTwoC, d.eccentricity});
+}
+
+void TextReport::beginMachiningTable(const SteppedRange&) {
+  logThenConsole(kMachiningHeading);
+}
+
+void TextReport::machiningRow(const MachiningRow& row) {
+  consoleThenLog(kMachiningRow, {row.diameter, row.depth});
+}
+
+void TextReport::apertureTabulated(const ApertureDistribution&) {
+  logThenConsole(kApertureTitle);
+}
+
+// The feed as typed goes to the log only.
+void TextReport::feedApplied(const ApertureDistribution& a) {
+  log_.write(kFeed, {a.feedBeamwidth, a.feedLevel});
+  logThenConsole(kLosses, {a.spilloverLossDb, a.amplitudeTaperDb});
+}
+
+void TextReport::uSpaceTable(const USpaceTable& table) {
+  consoleThenLog(kUSpaceHeader);
+  for (std::int32_t i = 0; i < table.rows(); ++i) {
+    const PatternRow row = table.row(i);
+    logThenConsole(kUSpaceRow, {row.x, row.amplitudeDb});
+  }
+}
+
+void TextReport::directivity(const Directivity& d) {
+  consoleThenLog(kDirectivityBlock,
+                 {d.mainDiameter, d.unit.label, d.frequencyGHz, d.directivityDb});
+}
+
+void TextReport::beginAngularTable(const AngularPattern& pattern) {
+  if (!pattern.normalised) consoleThenLog(kAbsoluteNote);
+  consoleThenLog(kAngularHeader);
+}
+
+void TextReport::angularRow(const PatternRow& row) {
+  consoleThenLog(kAngularRow, {row.x, row.amplitudeDb});
+}
+
+void TextReport::beginSweep(const SweepRequest& request) {
+  logThenConsole(request.choice == SweepChoice::Beamwidth ? kBeamwidthSweepHeader
+                                                          : kLevelSweepHeader,
+                 {request.fixedValue});
+}
+
+void TextReport::sweepRow(const SweepRow& row) {
+  logThenConsole(kSweepRow, {row.x, row.spillover, row.taper, row.total});
+}
+
+}  // namespace gregorian
