@@ -57,18 +57,27 @@ fuzz-build:
 	$(call CONFIGURE,$(FUZZ_BUILD)) -DCMAKE_CXX_COMPILER=clang++ -DGREGORIAN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
 
+# The dialog fuzzer also starts from what every transcript types: each
+# tests/transcripts/<case>/input.txt is a seed, read where it lies.
+comma := ,
+empty :=
+space := $(empty) $(empty)
+TRANSCRIPT_INPUTS := $(wildcard tests/transcripts/*/input.txt)
+SEEDS_dialog_fuzzer := $(if $(TRANSCRIPT_INPUTS),-seed_inputs=$(subst $(space),$(comma),$(TRANSCRIPT_INPUTS)))
+
 # Each target fuzzes from the committed seeds (read only) into a working
 # corpus of its own; a crash, leak, timeout or sanitizer report fails. The
-# progress lines go to a log beside the build; the end of it is shown.
+# progress lines go to a log beside the build; the end of it is shown, with
+# the size of the corpus the run started from.
 define run_fuzzer
 	mkdir -p $(FUZZ_BUILD)/corpus/$(1) $(FUZZ_BUILD)/artifacts/$(1)
 	@echo "fuzzing $(1) for $(2) s (log: $(FUZZ_BUILD)/$(1).log)"
 	@$(SANITIZER_ENV) ./$(FUZZ_BUILD)/$(1) -max_total_time=$(2) -timeout=10 \
 	  -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
-	  -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(1)/ \
+	  -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(1)/ $(SEEDS_$(1)) \
 	  $(FUZZ_BUILD)/corpus/$(1) fuzz/corpus/$(1) > $(FUZZ_BUILD)/$(1).log 2>&1 \
 	  || { tail -n 100 $(FUZZ_BUILD)/$(1).log; exit 1; }
-	@grep -E '^(Done|stat::)' $(FUZZ_BUILD)/$(1).log
+	@grep -E '^(INFO: seed corpus|Done|stat::)' $(FUZZ_BUILD)/$(1).log
 
 endef
 

@@ -1,0 +1,119 @@
+// The program started as a process, as a user would start it: standard input
+// that never ends, a full console, and a signal while it waits at a prompt.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/child_process.h"
+#include "support/reference_pass.h"
+
+namespace gregorian {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(DialogTest, ProgramOnEndlessInputEndsQuickly) {
+  const fs::path errPath = folder_.path() / "stderr.txt";
+  const auto began = std::chrono::steady_clock::now();
+  const Child child = start(folder_.path(), "/dev/zero", "/dev/null", errPath);
+  int raw = 0;
+  ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw))
+      << "ran too long or grew past 1 GB";
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(
+      readFile(errPath),
+      "gregorian: input line longer than 65536 characters while reading the report log "
+      "name (standard input)\n");
+}
+
+TEST_F(DialogTest, ProgramOnAFullConsoleEndsNamingIt) {
+  const fs::path script = folder_.path() / "input.txt";
+  std::ofstream(script) << "report.log\n36\n120\n12\n0.4\n";
+  const fs::path errPath = folder_.path() / "stderr.txt";
+  const Child child = start(folder_.path(), script.string(), "/dev/full", errPath);
+  int raw = 0;
+  ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw))
+      << "ran too long or grew past 1 GB";
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(
+      readFile(errPath),
+      "gregorian: cannot write the console (standard output): No space left on device\n");
+}
+
+// Stopped by a signal while it waits at a prompt, the program leaves on disk
+// every result it has produced: the log is what the same session had on disk
+// at that prompt, with nothing missing.
+TEST_F(DialogTest, SignalAtAPromptLeavesEveryResultOnDisk) {
+  struct Case {
+    const char* label;
+    std::size_t waitsAt;  // the prompt of the pass at which the signal comes
+    const char* prompt;   // how the console shows it
+    const char* next;     // the first result of the whole pass produced after it
+  };
+  const Case kCases[] = {
+      {"after the design", kMachiningQ, " Output subreflector machining dimensions? ",
+       "\n Subreflector dimensions\n"},
+      {"at the feed question", kFeedQ, " Aperture distribution with feed? ",
+       " Feed Beamwidth:"},
+      {"inside the sweep", kSweepRange, " Enter feed beamwidth  start, stop, step ",
+       "\n Beamwidth level dB ="},
+  };
+  signal(SIGPIPE, SIG_IGN);  // a child that died early must fail the test, not end it
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    const fs::path errPath = folder.path() / "stderr.txt";
+    fs::create_directory(folder.path() / "run");
+    const Child child = start(folder.path() / "run", "", "", errPath);
+    std::string typed;
+    for (std::size_t k = 0; k < c.waitsAt; ++k) typed += kPass[k] + "\n";
+    ASSERT_EQ(write(child.input, typed.data(), typed.size()),
+              static_cast<ssize_t>(typed.size()));
+
+    // Read the console until the prompt shows and the program sits in a read
+    // of its standard input: then it waits for the user.
+    std::string console;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!console.ends_with(c.prompt) && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{child.output, POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      char chunk[4096];
+      const ssize_t got = read(child.output, chunk, sizeof chunk);
+      if (got <= 0) break;
+      console.append(chunk, static_cast<std::size_t>(got));
+    }
+    EXPECT_TRUE(console.ends_with(c.prompt)) << console;
+    while (!readingStandardInput(child.pid) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(readingStandardInput(child.pid));
+    kill(child.pid, SIGTERM);
+    int raw = 0;
+    ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw));
+    close(child.input);
+    close(child.output);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM);
+
+    EXPECT_EQ(console, reference().consoleAtWait[c.waitsAt]);
+    const std::string log = readFile(folder.path() / "run" / "report.log");
+    const std::size_t produced = reference().log.find(c.next);
+    ASSERT_NE(produced, std::string::npos);
+    EXPECT_EQ(log, reference().log.substr(0, produced));
+  }
+}
+
+}  // namespace
+}  // namespace gregorian

@@ -1,0 +1,51 @@
+#pragma once
+// Whole dialog sessions run inside a test: a scratch folder per session, the
+// typed lines handed over one at a time, and what the console and the report
+// log held while the program waited for each of them.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gregorian {
+
+// A folder of its own for every session, removed afterwards.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Removes everything the last session left in the folder.
+  void empty() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The whole content of a file; empty when it does not exist.
+std::string readFile(const std::filesystem::path& path);
+
+struct SessionRun {
+  int status = -1;
+  std::string console;
+  std::string err;
+  std::string log;
+  std::vector<std::string> consoleAtWait;  // [k]: while line k was awaited
+  std::vector<std::string> logAtWait;
+};
+
+// No limit on the number of lines handed over.
+inline constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+
+// Runs one whole session in an emptied folder; input ends after `limit`
+// lines. logName names the report log whose contents are collected (the first
+// typed line, as a rule).
+SessionRun runSession(const std::vector<std::string>& lines, const ScratchFolder& folder,
+                      std::size_t limit = kAll, std::string logName = "");
+
+}  // namespace gregorian
