@@ -51,24 +51,26 @@ When a field passes:
 What it does not check (each such field must still be a well-formed field of
 its layout, and they are counted in the summary as "form only"):
 
-  - values that depend on the aperture or the profile of a design whose
-    geometry is not finite, or leaves the single-precision range on the way
-    (taper, U-space and angular levels, directivity, sweep taper and total,
-    machining depths, export heights): the program's values there are those
-    of a spline through non-finite samples;
+  - values that depend on the aperture of a design whose geometry is not
+    finite or leaves the single-precision range on the way (taper, U-space
+    and angular levels, directivity, sweep taper and total): the ray map does
+    not exist there;
+  - machining depths and export heights of a design that leaves the
+    single-precision range on the way: the program's are those of a spline
+    through overflowed samples (an ellipse that is not finite has a NaN
+    profile, and that is checked);
   - pattern rows whose J0 argument k (at the rim) is not finite or exceeds
-    K_MAX: 201 samples do not resolve J0 there, nor does the quadrature here;
-  - finite values that differ between the two precisions only because an
-    intermediate value overflows (e.g. the axis tilt when F = 1e38): the
-    double value is compared, and a case would fail if they printed apart.
+    K_MAX: 201 samples do not resolve J0 there, nor does the quadrature here.
 
 What the walk cannot follow makes the case fail rather than pass unchecked:
-subreflector heights at radii outside the sampled profile (negative, or past
+finite values that differ between the two precisions only because an
+intermediate value overflows (e.g. the axis tilt when F = 1e38: the double
+value is compared, and would fail if they printed apart); subreflector heights at radii outside the sampled profile (negative, or past
 the 233rd sample), where the program extends the end cubics of its spline and
 the exact ellipse is compared; single-precision overflow inside the feed and
-pattern formulas (only the design equations are evaluated in single precision
-too; a frequency of 1e38 makes the program's wavenumber infinite); file names
-outside the run's folder other than /dev/full and /dev/null.
+pattern formulas (only the design equations and the directivity's wavenumber
+are evaluated in single precision too); file names outside the run's folder
+other than /dev/full and /dev/null.
 
 The answers the dialog refuses and asks for again are listed in one place,
 REFUSALS below; add a rule there when the program gains one.
@@ -878,7 +880,14 @@ class Walk:
                             lambda w: self.kb.numbers(w, "i"))[0]
             label, metres = UNITS[unit]
             lam = div(C_LIGHT, frequency * metres)
-            aperture_gain = 10.0 * log10(div(math.pi * d.D, lam) ** 2)
+            k_rim = div(math.pi * d.D, lam)
+            aperture_gain = 10.0 * log10(k_rim * k_rim)
+            # (pi D/lambda)^2 leaves the float range where the double one does not
+            # (a frequency of 1e38): the program's gain is then infinite, or -inf.
+            k32 = f32(div(math.pi, f32(div(C_LIGHT, f32(frequency * metres)))))
+            power32 = f32(f32(k32 * k32) * f32(d.D * d.D))
+            if not math.isfinite(power32) or power32 == 0.0:
+                aperture_gain = 10.0 * log10(power32)
             if ill:
                 directivity = aperture_gain + spill + ill.taper
                 directivity_discrete = aperture_gain + spill + ill.taper_discrete
