@@ -73,7 +73,7 @@ define run_fuzzer
 	mkdir -p $(FUZZ_BUILD)/corpus/$(1) $(FUZZ_BUILD)/artifacts/$(1)
 	@echo "fuzzing $(1) for $(2) s (log: $(FUZZ_BUILD)/$(1).log)"
 	@$(SANITIZER_ENV) ./$(FUZZ_BUILD)/$(1) -max_total_time=$(2) -timeout=10 \
-	  -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
+	  -rss_limit_mb=2048 -max_len=65536 -len_control=0 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(1)/ $(SEEDS_$(1)) \
 	  $(FUZZ_BUILD)/corpus/$(1) fuzz/corpus/$(1) > $(FUZZ_BUILD)/$(1).log 2>&1 \
 	  || { tail -n 100 $(FUZZ_BUILD)/$(1).log; exit 1; }

@@ -100,7 +100,7 @@ void BM_USpaceTable2001(benchmark::State& state) {
   std::ostream stream(&sink);
   Destination console(stream);
   Destination log(stream);
-  TextReport report({console, log});
+  TextReport report({.console = console, .log = log, .warnings = log});
   const std::int32_t n = 2001;
   const SteppedRange range{0.0f, 20.0f, 0.01f, n};
   for (auto _ : state) {
@@ -116,7 +116,7 @@ void BM_AngularTable2001(benchmark::State& state) {
   std::ostream stream(&sink);
   Destination console(stream);
   Destination log(stream);
-  TextReport report({console, log});
+  TextReport report({.console = console, .log = log, .warnings = log});
   const Example& e = example();
   const Directivity d =
       computeDirectivity(e.design, e.aperture, 5.99585f, *lengthUnitFor(4));

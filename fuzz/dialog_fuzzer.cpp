@@ -1,25 +1,18 @@
 // Fuzzes a whole session: the data is what the user types, from the log name
-// to the last answer, run through runDialog in a scratch folder.
+// to the last answer, run through runDialog in a scratch folder. A byte 0xff
+// in it is where the input stream fails, as a read from a closed descriptor
+// or a terminal that went away does.
 //
-// Keeping one run short. The typed counts and ranges decide how much work a
-// run does, so three bounds are applied:
-//  - Inputs holding an integer of more than kMaxTypedInteger are skipped. Only
-//    such a token can reach an integer prompt, so every export writes at most
-//    that many rows (export rows go to their file only, with nothing on the
-//    console to meter them).
-//  - A stepped range is three consecutive numbers of the input (the reader
-//    takes them as they come, over blank lines and line ends). Inputs with
-//    three consecutive reals whose row count lies between kMaxTableRows and
-//    the U-space limit are skipped: a U-space table computes all its rows
-//    before printing the first. Counts past the limit stay: the U-space
-//    prompt refuses them, and other tables print as they go.
-//  - Every other table (machining, angular patterns, sweeps) writes each row
-//    to the console as it is computed, so the console is metered: past
-//    kConsoleBudget bytes the run is cut short by an exception that no code of
-//    the program catches.
-// Reals stay unrestricted otherwise, extremes and tiny steps included.
-// Inputs holding '/' are skipped as well, so that every file the session
-// creates stays inside the scratch folder.
+// Keeping one run short: the session's row limit is lowered to
+// kMaxTableRows, so that no table or export (each refused beyond the limit)
+// costs more than a few milliseconds, and the console is metered: past
+// kConsoleBudget bytes the run is cut short by an exception that no code of
+// the program catches. Reals stay unrestricted, extremes and tiny steps
+// included.
+// Inputs with a line that starts with '/' or holds ".." are skipped, so that
+// every file the session creates stays inside the scratch folder; names with
+// '/' inside lead to folders that do not exist there, a failure path worth
+// having.
 
 #include <unistd.h>
 
@@ -34,14 +27,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "driver/ask.h"
 #include "driver/dialog.h"
-#include "driver/keyboard.h"
-#include "geometry/range.h"
+#include "failing_input.h"
 
 namespace {
 
-constexpr long long kMaxTypedInteger = 300;
 constexpr std::int32_t kMaxTableRows = 2000;
 constexpr std::size_t kConsoleBudget = 64 * 1024;
 
@@ -75,44 +65,15 @@ class MeteredConsole : public std::streambuf {
 };
 
 bool withinBounds(std::string_view typed) {
-  if (typed.find('/') != std::string_view::npos) return false;
-  // The last three reals, in input order; a token that is no real breaks the
-  // run of consecutive numbers.
-  float reals[3] = {0.0f, 0.0f, 0.0f};
-  int realsInARow = 0;
   std::size_t pos = 0;
-  while (pos < typed.size()) {
-    // A superset of the reader's separators: a token it reads as a number is
-    // one piece here too.
-    std::size_t end = typed.find_first_of(" \t,\n\r", pos);
+  while (pos <= typed.size()) {
+    std::size_t end = typed.find('\n', pos);
     if (end == std::string_view::npos) end = typed.size();
-    const std::string_view token = typed.substr(pos, end - pos);
+    const std::string_view line = typed.substr(pos, end - pos);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string_view::npos && line[first] == '/') return false;
+    if (line.find("..") != std::string_view::npos) return false;
     pos = end + 1;
-    if (token.empty()) continue;
-
-    float value = 0.0f;
-    if (gregorian::parseReal(token, value)) {
-      reals[0] = reals[1];
-      reals[1] = reals[2];
-      reals[2] = value;
-      if (++realsInARow >= 3) {
-        const std::int32_t rows =
-            gregorian::steppedCount(reals[0], reals[1], reals[2], 1.4f);
-        if (rows > kMaxTableRows && rows <= gregorian::kMaxUSpaceRows) return false;
-      }
-    } else {
-      realsInARow = 0;
-    }
-
-    std::string_view digits = token;
-    if (digits[0] == '+' || digits[0] == '-') digits.remove_prefix(1);
-    if (digits.empty() ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos) {
-      continue;
-    }
-    while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
-    if (digits.size() > 3 || std::stoll(std::string(digits)) > kMaxTypedInteger)
-      return false;
   }
   return true;
 }
@@ -154,32 +115,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path& folder = scratchFolder();
   emptyFolder(folder);
 
-  std::istringstream in{std::string(typed)};
+  fuzzing::FailingInput input(typed);
+  std::istream in(&input);
   MeteredConsole consoleBuffer;
   std::ostream out(&consoleBuffer);
   out.exceptions(std::ios::badbit);
   std::ostringstream err;
+  gregorian::DialogOptions options;
+  options.maxTableRows = kMaxTableRows;
   int status = -1;
   try {
-    status = gregorian::runDialog(in, out, err, folder);
+    status = gregorian::runDialog(in, out, err, folder, options);
   } catch (const BudgetSpent&) {
     return 0;
   }
 
-  // A session ends in one of two ways: the stop message and status 0 with
-  // nothing on standard error, or status 2 and exactly one line there.
-  const std::string message = err.str();
+  // Standard error holds warnings, each one line, and after a fatal error
+  // exactly one more line: the error.
+  std::string message = err.str();
+  if (!message.empty() && message.back() != '\n')
+    fail("standard error ends mid-line", message);
+  std::size_t lineStart = 0;
+  std::string last;
+  while (lineStart < message.size()) {
+    const std::size_t end = message.find('\n', lineStart);
+    const std::string line = message.substr(lineStart, end - lineStart);
+    if (line.rfind("gregorian: ", 0) != 0)
+      fail("a line on standard error is not ours", line);
+    if (!last.empty() && last.rfind("gregorian: warning: ", 0) != 0) {
+      fail("a line after the fatal error", message);
+    }
+    last = line;
+    lineStart = end + 1;
+  }
+  const bool endsFatal = !last.empty() && last.rfind("gregorian: warning: ", 0) != 0;
   if (status == 0) {
-    if (!message.empty()) fail("status 0 with an error message", message);
+    if (endsFatal) fail("status 0 with an error message", message);
     const std::string_view stop = "Stop - Program terminated.\n";
     if (!std::string_view(consoleBuffer.tail).ends_with(stop)) {
       fail("status 0 without the stop message", consoleBuffer.tail);
     }
   } else if (status == 2) {
-    if (message.rfind("gregorian: ", 0) != 0 || message.back() != '\n' ||
-        message.find('\n') != message.size() - 1) {
-      fail("fatal report is not one line", message);
-    }
+    if (!endsFatal) fail("status 2 without the error", message);
   } else {
     fail("unexpected status", std::to_string(status));
   }

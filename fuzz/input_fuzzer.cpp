@@ -3,9 +3,10 @@
 // The first byte of the data is a schedule: its bits, taken three at a time,
 // choose which read comes next (yes/no, name, one real, one integer, a
 // start/stop/step list, a start/stop/count list, two reals); the rest of the
-// data is the typed text. Besides crashes and sanitizer reports, every result
-// is checked against an independent description of what the reader accepts,
-// so that a reader which silently misreads is caught too.
+// data is the typed text. A byte 0xff in it is where the input stream fails. Besides
+// crashes and sanitizer reports, every result is checked against an independent
+// description of what the reader accepts, so that a reader which silently misreads is
+// caught too.
 
 #include <charconv>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "driver/keyboard.h"
+#include "failing_input.h"
 
 namespace {
 
@@ -134,7 +136,8 @@ void checkAnswer(std::string_view line) {
 }
 
 void readSchedule(std::uint8_t schedule, std::string_view typed) {
-  std::istringstream in{std::string(typed)};
+  fuzzing::FailingInput input(typed);
+  std::istream in(&input);
   int reads = 0;
   Keyboard keyboard(in, [&reads] { ++reads; });
   float a = 0.0f;

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "export/champ_export.h"
+#include "report/text_report.h"
+
 namespace gregorian {
 
 template <typename Read>
@@ -14,8 +17,7 @@ auto Asker::prompted(std::string_view prompt,
       return read();
     } catch (const UnreadableAnswer& failure) {
       if (!interactive_) throw;
-      const std::string message = failure.what();
-      console_.write("A" + std::to_string(message.size()), {std::string_view(message)});
+      writeTextLine(console_, failure.what());
     }
   }
 }
@@ -36,26 +38,41 @@ float Asker::real(std::string_view prompt, std::string_view what) {
   return value;
 }
 
+void Asker::refuseTooManyRows() {
+  console_.write("' Too many points: at most ' I7 ' per table'", {maxRows_});
+}
+
 SteppedRange Asker::steppedRange(std::string_view prompt, std::string_view what,
-                                 float slack, RowLimit limit) {
+                                 float slack) {
   for (;;) {
     float start = 0.0f;
     float stop = 0.0f;
     float step = 0.0f;
     numbers(prompt, {}, what, {start, stop, step});
-    const SteppedRange range = makeSteppedRange(start, stop, step, slack);
-    if (limit == RowLimit::None || range.count <= kMaxUSpaceRows) return range;
-    console_.write("' Too many points: at most ' I7 ' per table'", {kMaxUSpaceRows});
+    if (!exceedsRowLimit(start, stop, step, slack, maxRows_)) {
+      return makeSteppedRange(start, stop, step, slack);
+    }
+    refuseTooManyRows();
   }
 }
 
-DiameterSweep Asker::diameterSweep() {
-  float start = 0.0f;
-  float stop = 0.0f;
-  std::int32_t count = 0;
-  numbers("' Enter diameter  start,stop,# ' $", {}, "export diameters",
-          {start, stop, count});
-  return makeDiameterSweep(start, stop, count);
+DiameterSweep Asker::diameterSweep(SweepFile file) {
+  for (;;) {
+    float start = 0.0f;
+    float stop = 0.0f;
+    std::int32_t count = 0;
+    numbers("' Enter diameter  start,stop,# ' $", {}, "export diameters",
+            {start, stop, count});
+    if (file == SweepFile::SplineObject && count > kMaxChampNodes) {
+      // Nodes past the last would be left out of the file without a word.
+      console_.write("' Too many nodes: a spline object holds at most ' I3",
+                     {kMaxChampNodes});
+    } else if (count > maxRows_) {
+      refuseTooManyRows();
+    } else {
+      return makeDiameterSweep(start, stop, count);
+    }
+  }
 }
 
 std::string Asker::fileName(std::string_view what, const Refusal& refuse) {

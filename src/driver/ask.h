@@ -20,16 +20,16 @@
 
 namespace gregorian {
 
-// The largest number of rows of a U-space table: all its integrals are held
-// until the last one is known.
-inline constexpr std::int32_t kMaxUSpaceRows = 1000000;
-
 class Asker {
  public:
   // At a terminal (interactive), an answer that cannot be read is shown and
-  // the whole question asked again; in a script it ends the run.
-  Asker(Keyboard& keyboard, Destination& console, bool interactive)
-      : keyboard_(keyboard), console_(console), interactive_(interactive) {}
+  // the whole question asked again; in a script it ends the run. A range or
+  // count of more than maxRows rows is refused and asked again.
+  Asker(Keyboard& keyboard, Destination& console, bool interactive, std::int32_t maxRows)
+      : keyboard_(keyboard),
+        console_(console),
+        interactive_(interactive),
+        maxRows_(maxRows) {}
 
   // A line of the dialog that asks nothing.
   void tell(std::string_view line) { console_.write(line); }
@@ -43,14 +43,13 @@ class Asker {
                std::string_view what, std::initializer_list<NumberSlot> slots);
   float real(std::string_view prompt, std::string_view what);
 
-  // start, stop and step with the row count that slack gives them; with
-  // limited, a count above kMaxUSpaceRows is refused and asked again.
-  enum class RowLimit { None, USpace };
-  SteppedRange steppedRange(std::string_view prompt, std::string_view what, float slack,
-                            RowLimit limit = RowLimit::None);
+  // start, stop and step with the row count that slack gives them.
+  SteppedRange steppedRange(std::string_view prompt, std::string_view what, float slack);
 
-  // start and stop diameters and a count.
-  DiameterSweep diameterSweep();
+  // start and stop diameters and a count; a spline object holds at most
+  // kMaxChampNodes nodes.
+  enum class SweepFile { ProfileTable, SplineObject };
+  DiameterSweep diameterSweep(SweepFile file);
 
   // A file name, asked again when blank or when refuse gives a reason (a
   // layout written before asking again).
@@ -70,9 +69,12 @@ class Asker {
   auto prompted(std::string_view prompt, std::initializer_list<FieldValue> promptValues,
                 Read read) -> decltype(read());
 
+  void refuseTooManyRows();
+
   Keyboard& keyboard_;
   Destination& console_;
   bool interactive_;
+  std::int32_t maxRows_;
 };
 
 }  // namespace gregorian

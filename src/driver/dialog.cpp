@@ -63,15 +63,14 @@ void runSession(Session& s) {
 
 int runDialog(std::istream& in, std::ostream& out, std::ostream& err,
               const std::filesystem::path& workDir, const DialogOptions& options) {
-  Session session(in, out, workDir, options.interactive);
+  Session session(in, out, err, workDir, options);
   try {
     runSession(session);
     return 0;
   } catch (const FatalError& failure) {
     // Whatever was computed stays in the log; the console gets what it had.
     session.closeAfterFailure();
-    err << "gregorian: " << failure.what() << '\n';
-    err.flush();
+    session.reportFatal(failure);
     return 2;
   }
 }

@@ -3,9 +3,14 @@
 // sections of every design, on streams handed in so that a whole session,
 // its failures included, runs inside a test.
 
+#include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
+
+#include "geometry/range.h"
+#include "io/output_file.h"
 
 namespace gregorian {
 
@@ -13,11 +18,18 @@ struct DialogOptions {
   // Answers come from a person at a terminal: an answer that cannot be read
   // is asked again instead of ending the run.
   bool interactive = false;
+  // The most rows a table or an export may have.
+  std::int32_t maxTableRows = kMaxTableRows;
+  // The files the program reads its answers from and writes its console to
+  // (the latter only when it is a regular file): refused as file names, since
+  // writing them would destroy the answers still to be read or the output.
+  std::optional<FileIdentity> standardInput;
+  std::optional<FileIdentity> standardOutput;
 };
 
 // Runs a whole session. Relative file names are taken in workDir. Returns
 // the exit status: 0 after the stop message, 2 after a fatal error, which is
-// reported as one line on err.
+// reported as one line on err; warnings go to err as well.
 int runDialog(std::istream& in, std::ostream& out, std::ostream& err,
               const std::filesystem::path& workDir, const DialogOptions& options = {});
 

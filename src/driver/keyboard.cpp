@@ -4,7 +4,12 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <ios>
+#include <system_error>
 #include <utility>
+
+#include "io/output_file.h"
+#include "io/shown_text.h"
 
 namespace gregorian {
 
@@ -15,25 +20,9 @@ bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Quotes a token for an error message, shortened so the line stays readable.
-// Control bytes are shown as \xNN: a NUL would end the message early and an
-// escape sequence would reach the terminal.
 std::string quoted(std::string_view token) {
   constexpr std::size_t kShown = 40;
-  std::string text = "\"";
-  for (const char c : token.substr(0, kShown)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      constexpr const char* kHex = "0123456789abcdef";
-      text += "\\x";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0xf];
-    } else {
-      text += c;
-    }
-  }
-  if (token.size() > kShown) text.append("...");
-  text.append("\"");
-  return text;
+  return "\"" + shownText(token, kShown) + "\"";
 }
 
 }  // namespace
@@ -41,6 +30,23 @@ std::string quoted(std::string_view token) {
 Keyboard::Keyboard(std::istream& in, std::function<void()> beforeRead,
                    std::string sourceName)
     : in_(in), beforeRead_(std::move(beforeRead)), sourceName_(std::move(sourceName)) {}
+
+// The input stream reports a failed read (a directory as input, a closed
+// descriptor, a terminal that went away) by an exception of its own.
+int Keyboard::nextCharacter(std::streambuf& buffer, std::string_view what) const {
+  try {
+    return buffer.sbumpc();
+  } catch (const std::ios_base::failure& failure) {
+    const std::error_code code = failure.code();
+    const bool fromSystem = code.category() == std::generic_category() ||
+                            code.category() == std::system_category();
+    const int error = fromSystem ? code.value() : 0;
+    throw FatalError("cannot read the " + std::string(what) + " (" + sourceName_ + ")" +
+                     systemReason(error));
+  } catch (const std::exception&) {
+    throw FatalError("cannot read the " + std::string(what) + " (" + sourceName_ + ")");
+  }
+}
 
 std::string Keyboard::readLine(std::string_view what) {
   if (beforeRead_) beforeRead_();
@@ -54,7 +60,7 @@ std::string Keyboard::readLine(std::string_view what) {
                       sourceName_ + ")");
   };
   while (buffer != nullptr) {
-    c = buffer->sbumpc();
+    c = nextCharacter(*buffer, what);
     if (c == std::char_traits<char>::eof() || c == '\n') break;
     any = true;
     // One character past the limit is kept: it may be the carriage return

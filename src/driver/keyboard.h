@@ -50,6 +50,8 @@ class Keyboard {
   void readNumbers(std::string_view what, std::initializer_list<NumberSlot> slots);
 
  private:
+  int nextCharacter(std::streambuf& buffer, std::string_view what) const;
+
   std::istream& in_;
   std::function<void()> beforeRead_;
   std::string sourceName_;

@@ -22,28 +22,27 @@ void runMachiningSection(Asker& ask, Reporter& report,
 
 namespace {
 
-// One export behind its question: the file named, written by body from its
-// start and closed; a write that failed anywhere is caught at the close.
+// One export behind its question: the file named and created, written by
+// body, and given its name once complete. body returns how many heights it
+// wrote that are not finite.
 template <typename Body>
 void runExport(Session& s, std::string_view question, Body body) {
   if (!s.ask().yes(question)) return;
-  const std::string name = s.askExportName();
   OutputFile file("export file");
-  s.createExport(file, name);
+  s.createExport(file);
   Destination lines(file.stream());
-  body(lines);
+  const std::int32_t nonFinite = body(lines);
   file.close();
+  s.report().exportWritten({file.name(), nonFinite});
 }
 
 void runTableExport(Session& s, std::string_view question, Reflector reflector,
                     const DesignedAntenna& antenna) {
   runExport(s, question, [&](Destination& file) {
-    const DiameterSweep sweep = s.ask().diameterSweep();
-    if (reflector == Reflector::Sub) {
-      writeSubreflectorTable(antenna.design, antenna.profile, sweep, file);
-    } else {
-      writeMainReflectorTable(antenna.design, sweep, file);
-    }
+    const DiameterSweep sweep = s.ask().diameterSweep(Asker::SweepFile::ProfileTable);
+    return reflector == Reflector::Sub
+               ? writeSubreflectorTable(antenna.design, antenna.profile, sweep, file)
+               : writeMainReflectorTable(antenna.design, sweep, file);
   });
 }
 
@@ -53,8 +52,9 @@ void runChampExport(Session& s, std::string_view question, Reflector reflector,
     const LengthUnit& unit = s.ask().lengthUnit();
     // The focal point variable stands first, whatever the diameters.
     writeChampFocalPoint(file);
-    const DiameterSweep sweep = s.ask().diameterSweep();
-    writeChampReflector(reflector, antenna.design, antenna.profile, sweep, unit, file);
+    const DiameterSweep sweep = s.ask().diameterSweep(Asker::SweepFile::SplineObject);
+    return writeChampReflector(reflector, antenna.design, antenna.profile, sweep, unit,
+                               file);
   });
 }
 
@@ -64,9 +64,8 @@ void runUSpaceSection(Asker& ask, Reporter& report,
                       const ApertureDistribution& aperture) {
   float patternPeak = kPatternPeakStart;
   while (ask.yes("' U-space pattern? ' $")) {
-    const SteppedRange u =
-        ask.steppedRange("' Enter U (sin(theta)*dia/wavel)  start,stop,step ' $",
-                         "U range", kTableSlack, Asker::RowLimit::USpace);
+    const SteppedRange u = ask.steppedRange(
+        "' Enter U (sin(theta)*dia/wavel)  start,stop,step ' $", "U range", kTableSlack);
     const USpaceTable table = computeUSpaceTable(aperture, u, patternPeak);
     patternPeak = table.peak;
     report.uSpaceTable(table);

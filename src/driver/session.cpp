@@ -5,60 +5,94 @@
 #include <utility>
 
 #include "io/fatal_error.h"
+#include "io/shown_text.h"
 
 namespace gregorian {
 
-Session::Session(std::istream& in, std::ostream& out, std::filesystem::path workDir,
-                 bool interactive)
+Session::Session(std::istream& in, std::ostream& out, std::ostream& err,
+                 std::filesystem::path workDir, const DialogOptions& options)
     : out_(out),
+      err_(err),
       workDir_(std::move(workDir)),
+      options_(options),
       console_(out),
       logLines_(log_.stream()),
+      errLines_(err),
       keyboard_(in, [this] { flush(); }),
-      ask_(keyboard_, console_, interactive),
-      text_({console_, logLines_}) {}
+      ask_(keyboard_, console_, options.interactive, options.maxTableRows),
+      text_({.console = console_, .log = logLines_, .warnings = errLines_}) {}
 
 void Session::flush() {
-  log_.flush();
+  if (log_.isOpen()) {
+    log_.flush();
+    // A log whose folder was removed would take every result with it.
+    if (!log_.stillAt(logPath_)) {
+      throw FatalError("lost the report log (" + shownName(log_.name()) +
+                       "): its file was removed or replaced");
+    }
+  }
   errno = 0;
   out_.flush();
   if (!out_)
     throw FatalError("cannot write the console (standard output)" + systemReason(errno));
 }
 
+const char* Session::refusal(const std::string& name, bool isExport) const {
+  if (name.find('\0') != std::string::npos) {
+    return "' A file name cannot hold a NUL character; choose another name.'";
+  }
+  const std::filesystem::path path = workDir_ / name;
+  FileIdentity identity;
+  if (!identityOfPath(path, identity)) return nullptr;
+  if (options_.standardInput && identity == *options_.standardInput) {
+    return "' That file is the program''s input; choose another name.'";
+  }
+  if (options_.standardOutput && identity == *options_.standardOutput) {
+    return "' That file is the program''s output; choose another name.'";
+  }
+  // Rewriting the open report log from its start would destroy the results
+  // it holds.
+  if (isExport && log_.stillAt(path)) {
+    return "' That file is the report log; choose another name.'";
+  }
+  return nullptr;
+}
+
 void Session::openReportLog() {
-  const std::string name = ask_.fileName("report log name");
-  log_.open(workDir_ / name, name);
+  const std::string name = ask_.fileName(
+      "report log name", [this](const std::string& n) { return refusal(n, false); });
+  logPath_ = workDir_ / name;
+  log_.open(logPath_, name, OutputFile::Mode::InPlace);
 }
 
-std::string Session::askExportName() {
-  return ask_.fileName(
-      "export file name", [this](const std::string& name) -> const char* {
-        std::error_code error;
-        if (log_.isOpen() &&
-            std::filesystem::equivalent(workDir_ / name, workDir_ / log_.name(), error)) {
-          return "' That file is the report log; choose another name.'";
-        }
-        return nullptr;
-      });
-}
-
-void Session::createExport(OutputFile& file, const std::string& name) {
-  file.open(workDir_ / name, name);
+void Session::createExport(OutputFile& file) {
+  const std::string name = ask_.fileName(
+      "export file name", [this](const std::string& n) { return refusal(n, true); });
+  file.open(workDir_ / name, name, OutputFile::Mode::ReplaceWhenComplete);
 }
 
 void Session::finish() {
+  flush();
   console_.write("'Stop - Program terminated.'");
   log_.close();
   flush();
 }
 
 void Session::closeAfterFailure() noexcept {
-  out_.flush();
   try {
+    out_.flush();
     log_.close();
-  } catch (const FatalError&) {
+  } catch (const std::exception&) {
     // The first failure is the one reported.
+  }
+}
+
+void Session::reportFatal(const FatalError& failure) noexcept {
+  try {
+    writeTextLine(errLines_, std::string("gregorian: ") + failure.what());
+    err_.flush();
+  } catch (const std::exception&) {
+    // Nothing is left to report it to.
   }
 }
 

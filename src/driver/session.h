@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/ask.h"
+#include "driver/dialog.h"
 #include "driver/keyboard.h"
 #include "format/record.h"
 #include "io/output_file.h"
@@ -17,8 +18,8 @@ namespace gregorian {
 
 class Session {
  public:
-  Session(std::istream& in, std::ostream& out, std::filesystem::path workDir,
-          bool interactive);
+  Session(std::istream& in, std::ostream& out, std::ostream& err,
+          std::filesystem::path workDir, const DialogOptions& options);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -28,28 +29,34 @@ class Session {
   // Asks for the report log's name and creates it.
   void openReportLog();
 
-  // The name of an export file: the report log's own file is refused, since
-  // writing it from its start would destroy the results it holds.
-  std::string askExportName();
-  // Creates an export file in the working folder.
-  void createExport(OutputFile& file, const std::string& name);
+  // Asks for the name of an export file and creates it, to take that name
+  // when it is closed complete.
+  void createExport(OutputFile& file);
 
   // The stop message, then the log closed with its contents kept.
   void finish();
   // After a fatal error: what the console has is pushed out and the log
   // closed, keeping whatever was written; a second failure is not reported.
   void closeAfterFailure() noexcept;
+  // The one line on standard error that ends a run.
+  void reportFatal(const FatalError& failure) noexcept;
 
  private:
   // The log goes first: once a prompt is on screen, every result before it
   // is already on disk, whenever the program is stopped.
   void flush();
+  // Why name may not be written, or nullptr.
+  const char* refusal(const std::string& name, bool isExport) const;
 
   std::ostream& out_;
+  std::ostream& err_;
   std::filesystem::path workDir_;
+  DialogOptions options_;
   OutputFile log_{"report log"};
+  std::filesystem::path logPath_;
   Destination console_;
   Destination logLines_;
+  Destination errLines_;
   Keyboard keyboard_;
   Asker ask_;
   TextReport text_;

@@ -1,6 +1,7 @@
 #include "export/champ_export.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace gregorian {
@@ -38,9 +39,10 @@ void writeChampFocalPoint(Destination& file) {
   file.write("'z_focal_point   real_variable'/'('/'  value    : 0.0'/')'/");
 }
 
-void writeChampReflector(Reflector reflector, const GregorianDesign& design,
-                         const SubreflectorProfile& profile, const DiameterSweep& sweep,
-                         const LengthUnit& unit, Destination& file) {
+std::int32_t writeChampReflector(Reflector reflector, const GregorianDesign& design,
+                                 const SubreflectorProfile& profile,
+                                 const DiameterSweep& sweep, const LengthUnit& unit,
+                                 Destination& file) {
   const bool sub = reflector == Reflector::Sub;
   const NodeLayouts layouts = nodeLayouts(sub ? "zsub" : "zmain");
   auto height = [&](float r) {
@@ -50,9 +52,11 @@ void writeChampReflector(Reflector reflector, const GregorianDesign& design,
 
   // Samples past the last node are left out of both passes; their heights
   // would be computed for nothing.
+  std::int32_t nonFinite = 0;
   for (std::int32_t i = 0; i < sweep.count && i < kMaxChampNodes; ++i) {
     const std::int32_t k = i + 1;
     const float z = height(sweepRadius(sweep, k));
+    if (!std::isfinite(z)) ++nonFinite;
     file.write(layouts.variable[digitIndex(k)], {k, z});
   }
 
@@ -70,6 +74,7 @@ void writeChampReflector(Reflector reflector, const GregorianDesign& design,
   }
 
   file.write("'    )'/')'/");
+  return nonFinite;
 }
 
 }  // namespace gregorian

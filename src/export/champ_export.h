@@ -17,8 +17,10 @@ inline constexpr std::int32_t kMaxChampNodes = 999;
 void writeChampFocalPoint(Destination& file);
 
 // Blocks 2 to 5: one variable per node, the reflector object and its table.
-void writeChampReflector(Reflector reflector, const GregorianDesign& design,
-                         const SubreflectorProfile& profile, const DiameterSweep& sweep,
-                         const LengthUnit& unit, Destination& file);
+// Returns how many of the heights written are not finite.
+std::int32_t writeChampReflector(Reflector reflector, const GregorianDesign& design,
+                                 const SubreflectorProfile& profile,
+                                 const DiameterSweep& sweep, const LengthUnit& unit,
+                                 Destination& file);
 
 }  // namespace gregorian

@@ -3,6 +3,7 @@
 // export and the surface heights of both reflectors.
 
 #include <cstdint>
+#include <string_view>
 
 #include "geometry/design.h"
 #include "geometry/profile.h"
@@ -22,6 +23,13 @@ DiameterSweep makeDiameterSweep(float start, float stop, std::int32_t count);
 
 // Radius of sample k (1-based): half of its diameter.
 float sweepRadius(const DiameterSweep& sweep, std::int32_t k);
+
+// What an export wrote: its file and how many of its heights are not finite
+// (a design or a sweep with no physical surface).
+struct ExportSummary {
+  std::string_view fileName;
+  std::int32_t nonFiniteHeights = 0;
+};
 
 // Main reflector height (r - Ds/2)^2/(4F) above its vertex plane.
 float mainReflectorHeight(const GregorianDesign& design, float r);

@@ -66,4 +66,17 @@ DesignedAntenna computeDesign(const DesignInputs& inputs, float previousHalfAngl
   return antenna;
 }
 
+DesignFaults checkDesign(const GregorianDesign& g) {
+  DesignFaults faults;
+  faults.mainDiameterNotPositive = !(g.mainDiameter > 0.0f);
+  faults.subNotBelowMain = !(g.subDiameter < g.mainDiameter);
+  faults.feedAngleNotBelow180 = !(g.feedAngleDeg < 180.0f);
+  for (const float v : {g.effectiveFD, g.focusAxisLength, g.vertexToFeed, g.feedToSub,
+                        g.mainDiameter, g.mainDepth, g.subDiameter, g.vertexToSubTop,
+                        g.axisTiltDeg, g.feedAngleDeg, g.ellipseTwoC, g.eccentricity}) {
+    if (!std::isfinite(v)) faults.dimensionsNotFinite = true;
+  }
+  return faults;
+}
+
 }  // namespace gregorian

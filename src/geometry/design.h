@@ -66,4 +66,20 @@ struct DesignedAntenna {
 // typed f/D of 0 keeps.
 DesignedAntenna computeDesign(const DesignInputs& inputs, float previousHalfAngle);
 
+// What makes a design impossible to build. The formulas are evaluated all
+// the same and their values reported; these say why they mean nothing.
+struct DesignFaults {
+  bool mainDiameterNotPositive = false;
+  bool subNotBelowMain = false;       // Ds >= D
+  bool feedAngleNotBelow180 = false;  // the full feed subtended angle
+  bool dimensionsNotFinite = false;   // a reported dimension is not finite
+
+  bool any() const {
+    return mainDiameterNotPositive || subNotBelowMain || feedAngleNotBelow180 ||
+           dimensionsNotFinite;
+  }
+};
+
+DesignFaults checkDesign(const GregorianDesign& design);
+
 }  // namespace gregorian

@@ -20,4 +20,11 @@ SteppedRange makeSteppedRange(float start, float stop, float step, float slack) 
   return {start, stop, step, steppedCount(start, stop, step, slack)};
 }
 
+bool exceedsRowLimit(float start, float stop, float step, float slack,
+                     std::int32_t limit) {
+  const float count = (stop - start) / step + slack;
+  // Exact for any limit below 2^24, the largest a session sets.
+  return std::isfinite(count) && count >= static_cast<float>(limit) + 1.0f;
+}
+
 }  // namespace gregorian

@@ -15,6 +15,11 @@ namespace gregorian {
 inline constexpr float kMachiningSlack = 1.3f;
 inline constexpr float kTableSlack = 1.4f;
 
+// Tables and exports hold at most this many rows unless a session sets
+// another limit: one typed number must not commit the program to hours of
+// output.
+inline constexpr std::int32_t kMaxTableRows = 1000000;
+
 // The truncated count, or 0 when the value is not finite or out of range.
 std::int32_t truncatedCount(float count);
 
@@ -35,5 +40,11 @@ struct SteppedRange {
 };
 
 SteppedRange makeSteppedRange(float start, float stop, float step, float slack);
+
+// Whether the range asks for more than limit rows: a finite count above the
+// limit, one beyond the 32-bit range included. A count that is not finite
+// (a step of 0) is no excess: it gives no rows.
+bool exceedsRowLimit(float start, float stop, float step, float slack,
+                     std::int32_t limit);
 
 }  // namespace gregorian

@@ -17,6 +17,13 @@ float PATEXP(const float& beamwidth, const float& level, const int& n) {
                             (20.0 * std::log10(c)));
 }
 
+bool isPhysicalBeamwidth(float beamwidth) {
+  const float magnitude = std::fabs(beamwidth);
+  return magnitude > 0.0f && magnitude < 360.0f;
+}
+
+bool isPhysicalLevel(float level) { return level != 0.0f; }
+
 float feedAmplitude(float psi, float exponent) {
   return std::pow(std::cos(psi / 2.0f), exponent);
 }

@@ -10,6 +10,12 @@ namespace gregorian {
 // beam to fit), gives 0: an isotropic feed.
 float PATEXP(const float& beamwidth, const float& level, const int& n);
 
+// A beamwidth describes a feed only between 0 and 360 degrees (in magnitude:
+// a negative beamwidth is used by its magnitude), and a level only when it
+// lies below the peak, not at 0 dB.
+bool isPhysicalBeamwidth(float beamwidth);
+bool isPhysicalLevel(float level);
+
 // Relative feed amplitude along a ray psi radians off the feed axis.
 float feedAmplitude(float psi, float exponent);
 

@@ -1,10 +1,21 @@
 #include "io/output_file.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <streambuf>
 #include <utility>
+#include <vector>
 
 #include "io/fatal_error.h"
+#include "io/shown_text.h"
 
 namespace gregorian {
 
@@ -12,34 +23,245 @@ std::string systemReason(int error) {
   return error != 0 ? std::string(": ") + std::strerror(error) : std::string();
 }
 
-void OutputFile::open(const std::filesystem::path& path, std::string name) {
-  name_ = std::move(name);
-  errno = 0;
-  file_.open(path, std::ios::out | std::ios::trunc);
-  if (!file_.is_open()) {
-    const int error = errno;
-    throw FatalError("cannot create the " + role_ + " (" + name_ + ")" +
-                     systemReason(error));
+namespace {
+
+// Temporaries that a signal must not leave behind. The handler only reads
+// these fixed arrays, so it stays async-signal-safe.
+constexpr int kTemporarySlots = 4;
+std::array<char[PATH_MAX], kTemporarySlots> gTemporaries;
+std::array<volatile std::sig_atomic_t, kTemporarySlots> gTemporaryInUse{};
+
+extern "C" void removeTemporariesAndDie(int signal) {
+  for (int i = 0; i < kTemporarySlots; ++i) {
+    if (gTemporaryInUse[i] != 0) unlink(gTemporaries[i]);
   }
+  // The process still ends by the signal it was sent.
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
-void OutputFile::fail(int error) const {
-  throw FatalError("cannot write the " + role_ + " (" + name_ + ")" +
-                   systemReason(error));
+// Installed once, for the signals that end a run at a prompt; a signal that
+// was ignored when the program started (nohup) stays ignored.
+void installCleanupHandlers() {
+  static const bool installed = [] {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      struct sigaction current {};
+      if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+        continue;
+      }
+      struct sigaction action {};
+      action.sa_handler = removeTemporariesAndDie;
+      sigemptyset(&action.sa_mask);
+      sigaction(signal, &action, nullptr);
+    }
+    return true;
+  }();
+  (void)installed;
+}
+
+// A slot holding path, or -1 when none is free or the path is too long (the
+// temporary then is removed only on the ordinary paths).
+int registerTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kTemporarySlots; ++i) {
+    if (gTemporaryInUse[i] == 0) {
+      std::memcpy(gTemporaries[i], path.c_str(), path.size() + 1);
+      gTemporaryInUse[i] = 1;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void forgetTemporary(int slot) {
+  if (slot >= 0) gTemporaryInUse[slot] = 0;
+}
+
+mode_t creationMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+FileIdentity identityOf(const struct stat& s) { return {s.st_dev, s.st_ino}; }
+
+}  // namespace
+
+// Writes through a file descriptor. A failed write throws at once with the
+// system's reason, so that a full disc in the middle of a table is reported
+// as what it is; the stream rethrows it to the writer.
+class OutputFile::Buffer : public std::streambuf {
+ public:
+  explicit Buffer(const OutputFile& owner) : owner_(owner), space_(kSize) {
+    setp(space_.data(), space_.data() + space_.size());
+  }
+
+  void attach(int fd) {
+    fd_ = fd;
+    setp(space_.data(), space_.data() + space_.size());
+  }
+  int fd() const { return fd_; }
+
+  // Writes out what is buffered; throws on failure.
+  void drain() {
+    const char* next = pbase();
+    while (next < pptr()) {
+      const ssize_t written = ::write(fd_, next, static_cast<std::size_t>(pptr() - next));
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        setp(space_.data(), space_.data() + space_.size());
+        owner_.fail("write", error);
+      }
+      next += written;
+    }
+    setp(space_.data(), space_.data() + space_.size());
+  }
+
+  // Closes the descriptor; throws when the system reports a lost write.
+  void closeFd() {
+    const int fd = std::exchange(fd_, -1);
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) owner_.fail("write", errno);
+  }
+
+  // Closes the descriptor without writing what is buffered.
+  void abandon() {
+    setp(space_.data(), space_.data() + space_.size());
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  }
+
+  ~Buffer() override { abandon(); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    drain();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+
+  int sync() override {
+    drain();
+    return 0;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 1 << 16;
+  const OutputFile& owner_;
+  std::vector<char> space_;
+  int fd_ = -1;
+};
+
+OutputFile::OutputFile(std::string role)
+    : role_(std::move(role)),
+      buffer_(std::make_unique<Buffer>(*this)),
+      stream_(std::make_unique<std::ostream>(buffer_.get())) {
+  // The buffer's exception reaches the writer instead of a silent bad bit.
+  stream_->exceptions(std::ios::badbit);
+}
+
+OutputFile::~OutputFile() {
+  if (!temporary_.empty()) {
+    buffer_->abandon();
+    unlink(temporary_.c_str());
+  }
+  forgetTemporary(slot_);
+}
+
+std::ostream& OutputFile::stream() { return *stream_; }
+
+bool OutputFile::isOpen() const { return buffer_ && buffer_->fd() >= 0; }
+
+void OutputFile::fail(const char* what, int error) const {
+  throw FatalError(std::string("cannot ") + what + " the " + role_ + " (" +
+                   shownName(name_) + ")" + systemReason(error));
+}
+
+void OutputFile::open(const std::filesystem::path& path, std::string name, Mode mode) {
+  name_ = std::move(name);
+  target_ = path;
+  temporary_.clear();
+  int fd = -1;
+  int createError = 0;
+  if (mode == Mode::ReplaceWhenComplete) {
+    // A name that is a symbolic link replaces the file it points to.
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(path, ignored)) {
+      const std::filesystem::path resolved = std::filesystem::canonical(path, ignored);
+      if (!resolved.empty()) target_ = resolved;
+    }
+    struct stat existing {};
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    // Devices, FIFOs and the like are written as they are.
+    if (!exists || S_ISREG(existing.st_mode)) {
+      std::filesystem::path folder = target_.parent_path();
+      if (folder.empty()) folder = ".";
+      // The rename at the close must not be the first to find the name too
+      // long for its folder.
+      const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+      if (target_.native().size() >= PATH_MAX ||
+          (nameMax > 0 &&
+           target_.filename().native().size() > static_cast<std::size_t>(nameMax))) {
+        fail("create", ENAMETOOLONG);
+      }
+      std::string pattern = (folder / ".gregorian-XXXXXX").string();
+      fd = mkostemp(pattern.data(), O_CLOEXEC);
+      if (fd >= 0) {
+        temporary_ = pattern;
+        slot_ = registerTemporary(pattern);
+        installCleanupHandlers();
+        fchmod(fd, exists ? (existing.st_mode & 07777) : creationMode());
+      } else {
+        createError = errno;
+        // Without a temporary, a writable file that exists is written in place.
+        if (!exists) fail("create", createError);
+      }
+    }
+  }
+  if (fd < 0) {
+    fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) fail("create", errno);
+  }
+  buffer_->attach(fd);
+  stream_->clear();
 }
 
 void OutputFile::flush() {
-  if (!file_.is_open()) return;
-  errno = 0;
-  file_.flush();
-  if (!file_) fail(errno);
+  if (isOpen()) buffer_->drain();
 }
 
 void OutputFile::close() {
-  if (!file_.is_open()) return;
-  errno = 0;
-  file_.close();
-  if (!file_) fail(errno);
+  if (!isOpen()) return;
+  buffer_->drain();
+  buffer_->closeFd();
+  if (!temporary_.empty()) {
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) fail("write", errno);
+    temporary_.clear();
+    forgetTemporary(std::exchange(slot_, -1));
+  }
+}
+
+bool OutputFile::stillAt(const std::filesystem::path& path) const {
+  FileIdentity open;
+  FileIdentity named;
+  return isOpen() && identityOfDescriptor(buffer_->fd(), open) &&
+         identityOfPath(path, named) && open == named;
+}
+
+bool identityOfDescriptor(int fd, FileIdentity& identity) {
+  struct stat s {};
+  if (fstat(fd, &s) != 0) return false;
+  identity = identityOf(s);
+  return true;
+}
+
+bool identityOfPath(const std::filesystem::path& path, FileIdentity& identity) {
+  struct stat s {};
+  if (::stat(path.c_str(), &s) != 0) return false;
+  identity = identityOf(s);
+  return true;
 }
 
 }  // namespace gregorian

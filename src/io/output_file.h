@@ -1,45 +1,81 @@
 #pragma once
 // Text files the program writes: the report log and the exports. Every
 // failure to create, write or close one ends the run with a FatalError that
-// names the file's role and name and gives the system's reason.
+// names the file's role and name and gives the system's reason, at the write
+// that failed.
+//
+// An export replaces an earlier file of its name only when it is complete:
+// it is written to a temporary file in the same folder and renamed over the
+// name at the close. A fatal error, or SIGTERM, SIGINT or SIGHUP, leaves the
+// earlier file as it was and removes the temporary.
+
+#include <sys/types.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
-#include <utility>
 
 namespace gregorian {
 
 // ": reason" for an errno value, or nothing when the library left no reason.
 std::string systemReason(int error);
 
+// A file's identity: the same file under any name.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class OutputFile {
  public:
+  enum class Mode {
+    // Written from its start in place, as the run goes (the report log).
+    InPlace,
+    // Written to a temporary and renamed over the name when complete.
+    ReplaceWhenComplete,
+  };
+
   // role says what the file is in messages ("report log").
-  explicit OutputFile(std::string role) : role_(std::move(role)) {}
+  explicit OutputFile(std::string role);
+  ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the file at path, or empties it when it exists; name is the name
-  // as typed, for messages.
-  void open(const std::filesystem::path& path, std::string name);
+  // Creates the file at path (or its temporary); name is the name as typed,
+  // shown in messages. Fatal when it cannot be created.
+  void open(const std::filesystem::path& path, std::string name, Mode mode);
 
-  std::ostream& stream() { return file_; }
+  std::ostream& stream();
   const std::string& name() const { return name_; }
-  bool isOpen() const { return file_.is_open(); }
+  bool isOpen() const;
 
   // Pushes what is buffered to the file; fatal when a write failed.
   void flush();
-  // Closes the file, fatal when anything written to it was lost.
+  // Writes out the rest and closes the file; a file written to a temporary
+  // then takes its name. Fatal when anything written was lost.
   void close();
 
- private:
-  [[noreturn]] void fail(int error) const;
+  // Whether path still leads to the open file (not removed or replaced).
+  bool stillAt(const std::filesystem::path& path) const;
 
-  std::ofstream file_;
-  std::string name_;
+ private:
+  class Buffer;
+  [[noreturn]] void fail(const char* what, int error) const;
+
   std::string role_;
+  std::string name_;
+  std::unique_ptr<Buffer> buffer_;
+  std::unique_ptr<std::ostream> stream_;
+  std::filesystem::path target_;     // the file the export replaces
+  std::filesystem::path temporary_;  // empty when written in place
+  int slot_ = -1;                    // of the temporary, for the signal handler
 };
+
+// The identity of an open file descriptor, or none.
+bool identityOfDescriptor(int fd, FileIdentity& identity);
+// The identity of the file a path leads to, or none.
+bool identityOfPath(const std::filesystem::path& path, FileIdentity& identity);
 
 }  // namespace gregorian

@@ -4,6 +4,7 @@
 // the console and the log is one implementation, pictures would be another.
 // Long tables arrive row by row between a begin and an end.
 
+#include "export/surface.h"
 #include "geometry/design.h"
 #include "geometry/profile.h"
 #include "geometry/range.h"
@@ -40,6 +41,9 @@ class Reporter {
   virtual void beginSweep(const SweepRequest& request) = 0;
   virtual void sweepRow(const SweepRow& row) = 0;
   virtual void endSweep() = 0;
+
+  // An export file written complete under its name.
+  virtual void exportWritten(const ExportSummary& summary) = 0;
 };
 
 }  // namespace gregorian

@@ -8,15 +8,21 @@
 
 namespace gregorian {
 
-// The console and the log, always in this order.
-struct ConsoleAndLog {
+// Where the text goes: results to the console and the log, warnings of
+// results that mean nothing physical to standard error.
+struct TextDestinations {
   Destination& console;
   Destination& log;
+  Destination& warnings;
 };
+
+// Writes text as one whole line, whatever it holds.
+void writeTextLine(Destination& out, std::string_view text);
 
 class TextReport final : public Reporter {
  public:
-  explicit TextReport(ConsoleAndLog out) : console_(out.console), log_(out.log) {}
+  explicit TextReport(TextDestinations out)
+      : console_(out.console), log_(out.log), warnings_(out.warnings) {}
 
   void design(const GregorianDesign& design) override;
 
@@ -38,7 +44,10 @@ class TextReport final : public Reporter {
   void sweepRow(const SweepRow& row) override;
   void endSweep() override {}
 
+  void exportWritten(const ExportSummary& summary) override;
+
  private:
+  void warn(std::string_view text);
   void logThenConsole(std::string_view layout,
                       std::initializer_list<FieldValue> values = {});
   void consoleThenLog(std::string_view layout,
@@ -46,6 +55,7 @@ class TextReport final : public Reporter {
 
   Destination& console_;
   Destination& log_;
+  Destination& warnings_;
 };
 
 }  // namespace gregorian

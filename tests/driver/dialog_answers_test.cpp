@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/ask.h"
+#include "geometry/range.h"
 #include "support/reference_pass.h"
 
 namespace gregorian {
@@ -40,7 +40,7 @@ TEST_F(DialogTest, AnswersPassedOverChangeNoResult) {
   };
   const std::string unitPrompt = " Enter length units: 1 in., 2 ft., 3 mm, 4 m ";
   const std::string choicePrompt = " Vary: 1 beamwidth, 2 beamwidth level ";
-  std::string tooMany = std::to_string(kMaxUSpaceRows);
+  std::string tooMany = std::to_string(kMaxTableRows);
   tooMany = " Too many points: at most " + std::string(7 - tooMany.size(), ' ') +
             tooMany + " per table\n Enter U (sin(theta)*dia/wavel)  start,stop,step ";
   const Case kCases[] = {

@@ -18,7 +18,26 @@ namespace fs = std::filesystem;
 // record writer renders them. Expected lines are hand derivations from the
 // design formulas in single precision (python3 with struct for the few
 // rounded ones, e.g. Pi/DegreeFactor = 180.00003).
+// Values that describe no physical antenna are warned of on standard error,
+// one line each; the exports of such a design hold heights that are not
+// finite, each export named once.
 TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
+  const std::string w = "gregorian: warning: ";
+  const std::string notFinite = w +
+                                "the dimensions of this design are not finite: no "
+                                "physical design\n";
+  auto exports = [&](int sub, int subChamp, int mainChamp) {
+    std::string text;
+    for (const auto& [name, count] : {std::pair{"sub.tab", sub},
+                                      {"sub.champ", subChamp},
+                                      {"main.champ", mainChamp}}) {
+      if (count > 0) {
+        text += w + "the export file " + name + " holds " + std::to_string(count) +
+                " heights that are not finite\n";
+      }
+    }
+    return text;
+  };
   struct Case {
     const char* label;
     std::size_t line;
@@ -26,6 +45,7 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
     std::vector<std::string> logHolds;  // whole lines, in order
     const char* file = nullptr;         // an export file and its whole text
     const char* fileText = nullptr;
+    std::string err = "";  // the warnings
   };
   const Case kCases[] = {
       // inf*D/q is inf; F - vertexToFeed is inf - inf; q^2/(16 inf) is 0; the
@@ -36,47 +56,89 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
        {" Main reflector focal length Infinity",
         " Focus Axis length:         NaN\n"
         " Main Vertex to feed:  Infinity",
-        " Main reflector depth:    0.000", " Axis tilt:              180.00"}},
+        " Main reflector depth:    0.000", " Axis tilt:              180.00"},
+       nullptr,
+       nullptr,
+       notFinite + exports(3, 3, 3)},
       {"focal length 1e38",
        kFocal,
        "1e38",
-       {" Main reflector focal length*********", " Main reflector depth:    0.000"}},
+       {" Main reflector focal length*********", " Main reflector depth:    0.000"},
+       nullptr,
+       nullptr,
+       // a*a overflows: the minor axis is the root of inf - inf.
+       notFinite + exports(3, 3, 3)},
       // 108^2/(16*1.4e-45) is past the float range.
       {"focal length 1e-45",
        kFocal,
        "1e-45",
-       {" Main reflector focal length   0.0000", " Main reflector depth: Infinity"}},
+       {" Main reflector focal length   0.0000", " Main reflector depth: Infinity"},
+       nullptr,
+       nullptr,
+       notFinite + exports(3, 3, 2)},
       {"main diameter 1e39",
        kMainDia,
        "1e39",
        {" Main diameter:              Infinity",
         " Main diameter:        Infinity\n"
-        " Main reflector depth: Infinity"}},
+        " Main reflector depth: Infinity"},
+       nullptr,
+       nullptr,
+       notFinite + exports(3, 3, 3)},
       {"subreflector diameter 1e38",
        kSubDia,
        "1e38",
-       {" Subreflector diameter:     *********", " Subreflector dia:    *********"}},
+       {" Subreflector diameter:     *********", " Subreflector dia:    *********"},
+       nullptr,
+       nullptr,
+       w +
+           "subreflector diameter 1e+38 is not below the main diameter 120: no physical "
+           "design\n" +
+           exports(3, 3, 3)},
       // 2 atan(0.25/inf) = 0.
       {"f/D 1e39",
        kFd,
        "1e39",
        {" Feed half subtended angle:      0.00", " Effective f/D:        Infinity",
-        " Feed subtended angle:     0.00"}},
+        " Feed subtended angle:     0.00"},
+       nullptr,
+       nullptr,
+       notFinite + exports(3, 3, 3)},
       // 0.25/1.4e-45 is inf: the half angle is 2 atan(inf) = pi.
       {"f/D 1e-45",
        kFd,
        "1e-45",
        {" Feed half subtended angle:    180.00", " Effective f/D:         0.00000",
-        " Feed subtended angle:   360.00"}},
+        " Feed subtended angle:   360.00"},
+       nullptr,
+       nullptr,
+       // 2 pi in single precision over DegreeFactor.
+       w +
+           "feed subtended angle 360.00006 degrees is not below 180: no physical "
+           "design\n" +
+           exports(3, 3, 0)},
       // The half angle 1e38*DegreeFactor/2 = 8.7e35 rad does not fit.
-      {"f/D -1e38", kFd, "-1e38", {" Feed half subtended angle: *********"}},
+      {"f/D -1e38",
+       kFd,
+       "-1e38",
+       {" Feed half subtended angle: *********"},
+       nullptr,
+       nullptr,
+       w + "feed subtended angle 1e+38 degrees is not below 180: no physical design\n" +
+           exports(3, 3, 0)},
       // The half angle is inf; 0.25/tan(inf) is NaN.
       {"f/D -1e39",
        kFd,
        "-1e39",
        {" Feed half subtended angle:  Infinity", " Effective f/D:             NaN",
-        " Feed subtended angle: Infinity"}},
-      // Row counts that are not finite or beyond 32 bits give the heading alone.
+        " Feed subtended angle: Infinity"},
+       nullptr,
+       nullptr,
+       w +
+           "feed subtended angle Infinity degrees is not below 180: no physical "
+           "design\n" +
+           exports(3, 3, 3)},
+      // Row counts that are not finite give the heading alone.
       {"machining step 0",
        kMachiningRange,
        "0 12 0",
@@ -84,10 +146,6 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
       {"machining step 1e-45",
        kMachiningRange,
        "0,12,1e-45",
-       {"   Diameter   Depth   \n\n Aperture distribution calculations"}},
-      {"machining count beyond 32 bits",
-       kMachiningRange,
-       "0 1e38 1",
        {"   Diameter   Depth   \n\n Aperture distribution calculations"}},
       {"machining range of infinities",
        kMachiningRange,
@@ -103,7 +161,8 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
        " Displaced axis subreflector inner dia: Infinity outer:     -Inf\n"
        "   2   1   1\n"
        "               NaN               NaN\n"
-       "               NaN               NaN\n"},
+       "               NaN               NaN\n",
+       exports(2, 0, 0)},
       {"export count negative",
        kTicraSubSweep,
        "0 12 -5",
@@ -121,11 +180,11 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
       {"feed of infinities",
        kFeed,
        "1e39 -1e39",
-       {" Feed Beamwidth: Infinity Level (dB):     -Inf"}},
-      {"U count beyond 32 bits",
-       kURange,
-       "0 1e38 1",
-       {" Sin(Theta)*dia/wavel  Amplitude dB\n Main diameter:         120.000  m"}},
+       {" Feed Beamwidth: Infinity Level (dB):     -Inf"},
+       nullptr,
+       nullptr,
+       w + "feed beamwidth Infinity degrees is not between 0 and 360: no physical "
+           "feed\n"},
       {"U step 0",
        kURange,
        "0 2 0",
@@ -146,7 +205,11 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
         " Pattern Angle  Amplitude dB\n"
         "      0.0000    -Infinity\n"
         "      1.0000    -Infinity\n"
-        "      2.0000    -Infinity"}},
+        "      2.0000    -Infinity"},
+       nullptr,
+       nullptr,
+       w + "frequency 0 GHz is not positive: no physical wavelength, directivity or "
+           "pattern\n"},
       {"angle count infinite",
        kAngles,
        "0 1e39 1",
@@ -162,7 +225,7 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
     const auto lines = replaced(c.line, c.typed);
     const SessionRun s = runSession(lines, folder_);
     EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.err, "");
+    EXPECT_EQ(s.err, c.err);
     // Everything before the changed answer is untouched.
     EXPECT_EQ(s.log.compare(0, reference().logAtWait[c.line].size(),
                             reference().logAtWait[c.line]),

@@ -207,7 +207,11 @@ TEST(DesignTest, FirstDesignWithZeroFDFlowsOnWithNonFiniteValues) {
             expectedReport(headerBlock("36.0000", "12.0000", "120.0000", "0.00"),
                            dimensionBlock("0.00000", "Infinity", "-Infinity", "Infinity",
                                           "120.000", "20.250", "12.000", "-Infinity",
-                                          "0.00", "0.00", "NaN", "NaN")));
+                                          "0.00", "0.00", "NaN", "NaN")) +
+                tagLines('W',
+                         "gregorian: warning: f/D 0 keeps the feed angle of an earlier "
+                         "design, and there is none: the dimensions are not finite, no "
+                         "physical design\n"));
 }
 
 TEST(DesignTest, FeedAngleConversion) {

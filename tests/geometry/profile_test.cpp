@@ -74,7 +74,7 @@ std::string machiningText(const SubreflectorProfile& p, float start, float stop,
                           float step) {
   std::ostringstream console, log;
   Destination c(console), l(log);
-  TextReport report({c, l});
+  TextReport report({.console = c, .log = l, .warnings = noWarnings()});
   machiningTable(p, start, stop, step, report);
   EXPECT_EQ(log.str(), console.str());
   return console.str();

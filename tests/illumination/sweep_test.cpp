@@ -68,7 +68,7 @@ class SweepTest : public testing::Test {
     std::ostringstream consoleText;
     Destination log(logText);
     Destination console(consoleText);
-    TextReport report({console, log});
+    TextReport report({.console = console, .log = log, .warnings = noWarnings()});
     sweepTo(report, choice, fixedValue, start, stop, step);
     EXPECT_EQ(logText.str(), consoleText.str());
     return consoleText.str();

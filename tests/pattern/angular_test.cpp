@@ -80,7 +80,7 @@ class AngularPatternTest : public testing::Test {
     std::ostringstream logText;
     Destination console(consoleText);
     Destination log(logText);
-    TextReport report({console, log});
+    TextReport report({.console = console, .log = log, .warnings = noWarnings()});
     const float directivity = directivityDb(design, aperture, lambda);
     angularTable(report, design, aperture, lambda, directivity, normalised,
                  makeSteppedRange(start, stop, step, kTableSlack));
@@ -258,7 +258,7 @@ TEST(AngularExampleDesignTest, DirectivityAndAxisRows) {
     std::ostringstream logText;
     Destination console(consoleText);
     Destination log(logText);
-    TextReport report({console, log});
+    TextReport report({.console = console, .log = log, .warnings = noWarnings()});
     angularTable(report, design, aperture, lambda, directivity, normalised,
                  {0.0f, 0.0f, 1.0f, 1});
     const std::string preamble = normalised ? kHeader : std::string(kNote) + kHeader;

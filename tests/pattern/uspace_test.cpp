@@ -65,7 +65,7 @@ class USpaceTableTest : public testing::Test {
     std::ostringstream logText;
     Destination console(consoleText);
     Destination log(logText);
-    TextReport report({console, log});
+    TextReport report({.console = console, .log = log, .warnings = noWarnings()});
     uSpaceTable(report, aperture, makeSteppedRange(start, stop, step, kTableSlack));
     EXPECT_EQ(consoleText.str(), logText.str());
     return logText.str();

@@ -15,7 +15,8 @@ namespace gregorian {
 namespace fs = std::filesystem;
 
 Child start(const fs::path& folder, const std::string& inputPath,
-            const std::string& outputPath, const fs::path& errPath) {
+            const std::string& outputPath, const fs::path& errPath,
+            const std::function<void()>& prepare) {
   int inPipe[2] = {-1, -1};
   int outPipe[2] = {-1, -1};
   if (inputPath.empty() && pipe(inPipe) != 0) std::abort();
@@ -34,6 +35,7 @@ Child start(const fs::path& folder, const std::string& inputPath,
     dup2(err, 2);
     if (inPipe[1] >= 0) close(inPipe[1]);
     if (outPipe[0] >= 0) close(outPipe[0]);
+    if (prepare) prepare();
     execl(GREGORIAN_PROGRAM, GREGORIAN_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -68,10 +68,15 @@ void DialogTest::expectEveryWaitKeepsTheLog(const std::vector<std::string>& line
     }
     const SessionRun cut = runSession(lines, folder, k, lines[0]);
     EXPECT_EQ(cut.status, 2);
-    EXPECT_EQ(cut.err.rfind("gregorian: end of input while reading the ", 0), 0u)
+    // The warnings of the results so far, then the one line of the error.
+    const std::size_t lastLine = cut.err.rfind('\n', cut.err.size() - 2) + 1;
+    const std::string warnings = cut.err.substr(0, lastLine);
+    const std::string error = cut.err.substr(lastLine);
+    EXPECT_EQ(whole.err.compare(0, warnings.size(), warnings), 0) << cut.err;
+    EXPECT_EQ(error.rfind("gregorian: end of input while reading the ", 0), 0u)
         << cut.err;
-    EXPECT_TRUE(cut.err.ends_with(" (standard input)\n")) << cut.err;
-    EXPECT_EQ(cut.err.find('\n'), cut.err.size() - 1) << cut.err;
+    EXPECT_TRUE(error.ends_with(" (standard input)\n")) << cut.err;
+    EXPECT_EQ(error.find('\n'), error.size() - 1) << cut.err;
     EXPECT_EQ(cut.console, whole.consoleAtWait[k]);
     EXPECT_EQ(cut.log, whole.logAtWait[k]);
   }

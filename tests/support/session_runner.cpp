@@ -44,8 +44,13 @@ namespace {
 class ScriptBuffer : public std::streambuf {
  public:
   ScriptBuffer(const std::vector<std::string>& lines, std::size_t limit,
-               const std::ostringstream& console, fs::path logPath)
-      : lines_(lines), limit_(limit), console_(console), logPath_(std::move(logPath)) {}
+               const std::ostringstream& console, fs::path logPath,
+               std::function<void(std::size_t)> atWait)
+      : lines_(lines),
+        limit_(limit),
+        console_(console),
+        logPath_(std::move(logPath)),
+        atWait_(std::move(atWait)) {}
 
   std::vector<std::string> consoleAtWait;
   std::vector<std::string> logAtWait;
@@ -56,6 +61,7 @@ class ScriptBuffer : public std::streambuf {
     if (consoleAtWait.size() == next_) {
       consoleAtWait.push_back(console_.str());
       logAtWait.push_back(readFile(logPath_));
+      if (atWait_) atWait_(next_);
     }
     if (next_ >= limit_ || next_ >= lines_.size()) return traits_type::eof();
     current_ = lines_[next_++] + "\n";
@@ -68,6 +74,7 @@ class ScriptBuffer : public std::streambuf {
   std::size_t limit_;
   const std::ostringstream& console_;
   fs::path logPath_;
+  std::function<void(std::size_t)> atWait_;
   std::size_t next_ = 0;
   std::string current_;
 };
@@ -75,22 +82,31 @@ class ScriptBuffer : public std::streambuf {
 }  // namespace
 
 SessionRun runSession(const std::vector<std::string>& lines, const ScratchFolder& folder,
-                      std::size_t limit, std::string logName) {
+                      const SessionSetup& setup) {
   folder.empty();
+  std::string logName = setup.logName;
   if (logName.empty() && !lines.empty()) logName = lines[0];
   const fs::path logPath = folder.path() / logName;
   std::ostringstream out;
   std::ostringstream err;
-  ScriptBuffer script(lines, limit, out, logPath);
+  ScriptBuffer script(lines, setup.limit, out, logPath, setup.atWait);
   std::istream in(&script);
   SessionRun s;
-  s.status = runDialog(in, out, err, folder.path());
+  s.status = runDialog(in, out, err, folder.path(), setup.options);
   s.console = out.str();
   s.err = err.str();
   s.log = readFile(logPath);
   s.consoleAtWait = script.consoleAtWait;
   s.logAtWait = script.logAtWait;
   return s;
+}
+
+SessionRun runSession(const std::vector<std::string>& lines, const ScratchFolder& folder,
+                      std::size_t limit, std::string logName) {
+  SessionSetup setup;
+  setup.limit = limit;
+  setup.logName = std::move(logName);
+  return runSession(lines, folder, setup);
 }
 
 }  // namespace gregorian

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "driver/dialog.h"
 
 namespace gregorian {
 
@@ -42,9 +45,21 @@ struct SessionRun {
 // No limit on the number of lines handed over.
 inline constexpr std::size_t kAll = static_cast<std::size_t>(-1);
 
-// Runs one whole session in an emptied folder; input ends after `limit`
-// lines. logName names the report log whose contents are collected (the first
-// typed line, as a rule).
+// How a session is run besides its typed lines.
+struct SessionSetup {
+  // Input ends after this many lines.
+  std::size_t limit = kAll;
+  // The report log whose contents are collected (the first typed line when
+  // empty).
+  std::string logName;
+  DialogOptions options;
+  // Runs while the program waits for line k, before the line is handed over.
+  std::function<void(std::size_t k)> atWait;
+};
+
+// Runs one whole session in an emptied folder.
+SessionRun runSession(const std::vector<std::string>& lines, const ScratchFolder& folder,
+                      const SessionSetup& setup);
 SessionRun runSession(const std::vector<std::string>& lines, const ScratchFolder& folder,
                       std::size_t limit = kAll, std::string logName = "");
 

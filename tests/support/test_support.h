@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the unit tests.
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -55,16 +57,37 @@ inline std::string tagLines(char tag, std::string_view text) {
   return tagged;
 }
 
-// A console and a log whose lines land, tagged, in one transcript.
+// A console, a log and standard error whose lines land, tagged, in one
+// transcript.
 struct TaggedDestinations {
   std::string transcript;
   TaggingBuffer consoleBuffer{transcript, 'C'};
   TaggingBuffer logBuffer{transcript, 'L'};
+  TaggingBuffer warningsBuffer{transcript, 'W'};
   std::ostream consoleStream{&consoleBuffer};
   std::ostream logStream{&logBuffer};
+  std::ostream warningsStream{&warningsBuffer};
   Destination console{consoleStream};
   Destination log{logStream};
-  TextReport report{{console, log}};
+  Destination warnings{warningsStream};
+  TextReport report{{.console = console, .log = log, .warnings = warnings}};
 };
+
+// Standard error for tests of results that are not expected to warn: any
+// line written there fails the test.
+class NoWarningsBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override {
+    ADD_FAILURE() << "unexpected warning text: " << static_cast<char>(c);
+    return c;
+  }
+};
+
+inline Destination& noWarnings() {
+  static NoWarningsBuffer buffer;
+  static std::ostream stream(&buffer);
+  static Destination destination(stream);
+  return destination;
+}
 
 }  // namespace gregorian

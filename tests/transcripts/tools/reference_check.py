@@ -412,6 +412,39 @@ def stepped_count(start, stop, step, addend):
     return int(c) if math.isfinite(c) and -2.0 ** 31 <= c < 2.0 ** 31 else 0
 
 
+def shortest(x):
+    """A single-precision value as the warnings show it: the shortest digits
+    that read back to it, fixed or exponent form, whichever is shorter (fixed
+    on a tie); non-finite values as the reports show them."""
+    if math.isnan(x):
+        return "NaN"
+    if math.isinf(x):
+        return "-Infinity" if x < 0 else "Infinity"
+    if x == 0.0:
+        return "-0" if math.copysign(1.0, x) < 0 else "0"
+    for p in range(1, 10):
+        text = f"{abs(x):.{p}e}" if p > 1 else f"{abs(x):.0e}"
+        if f32(float(text)) == abs(x):
+            break
+    digits, exponent = text.split("e")
+    digits = digits.replace(".", "").rstrip("0") or "0"
+    e = int(exponent)
+    sign = "-" if x < 0 else ""
+    scientific = digits[0] + ("." + digits[1:] if len(digits) > 1 else "") + \
+        f"e{'-' if e < 0 else '+'}{abs(e):02d}"
+    if e >= len(digits) - 1:
+        fixed_form = digits + "0" * (e - len(digits) + 1)
+    elif e >= 0:
+        fixed_form = digits[:e + 1] + "." + digits[e + 1:]
+    else:
+        fixed_form = "0." + "0" * (-e - 1) + digits
+    return sign + (scientific if len(scientific) < len(fixed_form) else fixed_form)
+
+
+def warning(text):
+    return f"gregorian: warning: {text}\n"
+
+
 # ------------------------------------------------------------ the keyboard
 
 MAX_LINE = 65536
@@ -419,6 +452,17 @@ MAX_LINE = 65536
 
 class Fatal(Exception):
     """The run ends with status 2 and this message on standard error."""
+
+
+def shown_text(text, shown):
+    """Typed text in a message: control bytes as \\xNN, at most `shown`
+    characters, "..." marking a cut."""
+    escaped = "".join(c if 0x20 <= ord(c) != 0x7F else f"\\x{ord(c):02x}" for c in text[:shown])
+    return escaped + ("..." if len(text) > shown else "")
+
+
+def shown_name(name):
+    return shown_text(name, 80)
 
 
 def quoted(token):
@@ -505,17 +549,37 @@ class Keyboard:
 # section asking: "machining", "table export", "spline export", "U-space",
 # "angular", "sweep").
 
-MAX_USPACE_ROWS = 1000000
+MAX_ROWS = 1000000
+MAX_NODES = 999
+
+
+def too_many_rows(start, stop, step, addend):
+    """A finite count above the row limit, one past 32 bits included; a
+    count that is not finite is no excess (it gives no rows)."""
+    c = f32(f32(div(f32(stop - start), step)) + f32(addend))
+    return math.isfinite(c) and c >= MAX_ROWS + 1
+
+
+TOO_MANY = f" Too many points: at most {MAX_ROWS:7d} per table"
+NUL_NAME = " A file name cannot hold a NUL character; choose another name."
 
 REFUSALS = [
     ("report log name", lambda name, walk: name == "", ""),
+    ("report log name", lambda name, walk: "\0" in name, NUL_NAME),
     ("export file name", lambda name, walk: name == "", ""),
+    ("export file name", lambda name, walk: "\0" in name, NUL_NAME),
     ("export file name", lambda name, walk: locate(name) == walk.log_place,
      " That file is the report log; choose another name."),
     ("length unit", lambda v, walk: v[0] not in UNITS, ""),
     ("sweep choice", lambda v, walk: v[0] not in (1, 2), ""),
-    ("U range", lambda v, walk: stepped_count(v[0], v[1], v[2], 1.4) > MAX_USPACE_ROWS,
-     f" Too many points: at most {MAX_USPACE_ROWS:7d} per table"),
+    ("machining diameters", lambda v, walk: too_many_rows(*v, 1.3), TOO_MANY),
+    ("U range", lambda v, walk: too_many_rows(*v, 1.4), TOO_MANY),
+    ("angle range", lambda v, walk: too_many_rows(*v, 1.4), TOO_MANY),
+    ("sweep range", lambda v, walk: too_many_rows(*v, 1.4), TOO_MANY),
+    ("export diameters",
+     lambda v, walk: walk.section == "spline export" and v[2] > MAX_NODES,
+     f" Too many nodes: a spline object holds at most {MAX_NODES}"),
+    ("export diameters", lambda v, walk: v[2] > MAX_ROWS, TOO_MANY),
 ]
 
 
@@ -566,7 +630,8 @@ class OpenFile:
 
     def flush(self):
         if self.unflushed and self.place[0] == "device" and DEVICES[self.place[1]]:
-            raise Fatal(f"cannot write the {self.role} ({self.name}): {DEVICES[self.place[1]]}")
+            raise Fatal(f"cannot write the {self.role} ({shown_name(self.name)}): "
+                        f"{DEVICES[self.place[1]]}")
         self.unflushed = False
 
 
@@ -626,6 +691,8 @@ class Walk:
         self.section = None
         self.half_angle = 0.0
         self.status, self.stderr = 0, ""
+        self.warnings = ""   # standard error before any fatal error
+        self.export = None   # the export file being written
 
     # The program flushes the log (and the console) before every read.
     def before_read(self):
@@ -663,7 +730,7 @@ class Walk:
         place = locate(name)
         if place[0] in ("missing", "directory"):
             reason = "No such file or directory" if place[0] == "missing" else "Is a directory"
-            raise Fatal(f"cannot create the {role} ({name}): {reason}")
+            raise Fatal(f"cannot create the {role} ({shown_name(name)}): {reason}")
         opened = OpenFile(name, role, place)
         self.files.append(opened)
         return opened
@@ -671,8 +738,13 @@ class Walk:
     def run(self):
         try:
             self.session()
+            self.stderr = self.warnings
         except Fatal as failure:
-            self.status, self.stderr = 2, f"gregorian: {failure}\n"
+            self.status, self.stderr = 2, self.warnings + f"gregorian: {failure}\n"
+            # An export is written under a temporary name and takes its own
+            # only when complete: one that failed leaves nothing.
+            if self.export is not None and self.export.place[0] == "folder":
+                self.files.remove(self.export)
             if self.log is not None:
                 try:
                     self.log.flush()
@@ -726,6 +798,7 @@ class Walk:
         self.both([[""]] + [[label, typed(9, n, v) if v in (D, Ds) and vs == v
                              else in_range(9, n, v, vs, size)]
                             for (label, n, v), vs in zip(rows, singles)])
+        self.design_warnings(D, Ds, ds, singles)
 
         self.section = "machining"
         if self.yes(" Output subreflector machining dimensions? "):
@@ -761,11 +834,54 @@ class Walk:
                           " Level (dB): ", typed(8, 2, level))
             self.both([[" Spillover Loss dB = ", fixed(8, 3, spill, "losses")],
                        [" Amplitude Taper   = ", taper]])
+            if not 0.0 < abs(beamwidth) < 360.0:
+                self.warnings += warning(f"feed beamwidth {shortest(beamwidth)} degrees is not "
+                                         f"between 0 and 360: no physical feed")
+            if level == 0.0:
+                self.warnings += warning("feed level 0 dB is the peak of the feed: no "
+                                         "physical feed")
             self.uspace(ill)
             self.angular(d, ill, spill)
         if self.yes(" Illumination losses as function of feed beamwidth? "):
             self.sweep(d, ap or (Aperture(d) if d.checkable else None))
         return True
+
+    def design_warnings(self, D, Ds, ds, singles):
+        """A design no antenna can have: one line per reason, from the values
+        in single precision as the program holds them."""
+        faults = []
+        if not D > 0:
+            faults.append(f"main diameter {shortest(D)} is not positive: no physical design")
+        if not Ds < D:
+            faults.append(f"subreflector diameter {shortest(Ds)} is not below the main "
+                          f"diameter {shortest(D)}: no physical design")
+        if not ds.feed_angle_deg < 180.0:
+            faults.append(f"feed subtended angle {shortest(ds.feed_angle_deg)} degrees is not "
+                          f"below 180: no physical design")
+        if not faults and not all(math.isfinite(v) for v in singles):
+            faults.append(
+                "f/D 0 keeps the feed angle of an earlier design, and there is none: the "
+                "dimensions are not finite, no physical design"
+                if ds.fd == 0.0 and ds.psi == 0.0
+                else "the dimensions of this design are not finite: no physical design")
+        self.warnings += "".join(warning(f) for f in faults)
+
+    def expected_lines(self, out):
+        """The lines of the case's own copy of an export file (the heights of
+        a design beyond single precision are checked only for their form, so
+        whether they are finite is read from the file the program wrote)."""
+        path = self.expected_files / os.fsdecode(out.name.encode("latin-1"))
+        text = read_text(path) if out.place[0] == "folder" else None
+        return text.split("\n") if text else []
+
+    def export_warning(self, out, heights):
+        """The export named once when heights it holds are not finite."""
+        values = [parse_number(z.strip()) for z in heights]
+        bad = sum(1 for v in values if v is not None and not math.isfinite(v))
+        if bad:
+            self.warnings += warning(
+                f"the export file {shown_name(out.name)} holds {bad} "
+                + ("height that is" if bad == 1 else "heights that are") + " not finite")
 
     @staticmethod
     def of(d, w, n, ref, kind="design", layout="F", size=1.0):
@@ -792,7 +908,7 @@ class Walk:
         if not self.yes(" Ticra output of subreflector? " if which == "sub"
                         else " Ticra output of main reflector? "):
             return
-        out = self.open(self.export_name(), "export file")
+        out = self.export = self.open(self.export_name(), "export file")
         start, stop, count, radii = self.export_sweep()
         head = (" Displaced axis subreflector inner dia: " if which == "sub"
                 else " Displaced axis reflector inner dia: ")
@@ -807,13 +923,16 @@ class Walk:
                 size = abs(z)
             out.line(("R", 18, 10, r), self.of(d, 18, 10, z, "height", "E", size))
         out.flush()
+        self.export = None
+        self.export_warning(out, [line.split()[1] for line in self.expected_lines(out)[2:]
+                                  if len(line.split()) == 2])
 
     def champ_export(self, d, which):
         self.section = "spline export"
         if not self.yes(" CHAMP subreflector spline w/ variable Z? " if which == "sub"
                         else " CHAMP main reflector spline w/ variable Z? "):
             return
-        out = self.open(self.export_name(), "export file")
+        out = self.export = self.open(self.export_name(), "export file")
         unit = self.ask(" Enter length units: 1 in., 2 ft., 3 mm, 4 m ", "length unit",
                         lambda w: self.kb.numbers(w, "i"))[0]
         label = UNITS[unit][0]
@@ -838,6 +957,10 @@ class Walk:
         for k, r in enumerate(radii[:999], 1):
             out.line("    ", ("R", 13, -6, r), f'   "ref({prefix}{k})"')
         out.lines([["    )"], [")"], [""]])
+        out.flush()
+        self.export = None
+        self.export_warning(out, [line.split(":")[1] for line in self.expected_lines(out)
+                                  if line.startswith("   value    :")])
         out.flush()
 
     def uspace(self, ill):
@@ -898,6 +1021,9 @@ class Walk:
             self.both([[" Main diameter:       ", typed(9, 3, d.D), label],
                        [" Frequency (GHz):     ", typed(9, 4, frequency)],
                        [" Directivity:         ", shown, " dB without diffraction loss"]])
+            if not frequency > 0.0:
+                self.warnings += warning(f"frequency {shortest(frequency)} GHz is not positive: "
+                                         f"no physical wavelength, directivity or pattern")
             start, stop, step = self.reals(" Enter angle  start,stop,step ", "angle range", 3)
             n = stepped_count(start, stop, step, 1.4)
             normalised = self.yes(" Normalized pattern? ")
@@ -1127,6 +1253,7 @@ def read_text(path):
 def check_case(case, checker):
     case = Path(case)
     walk = Walk((case / "input.txt").read_bytes())
+    walk.expected_files = case / "expected" / "files"
     try:
         walk.run()
     except NotImplementedError as missing:

@@ -1,0 +1,18 @@
+#pragma once
+// The program as started from a shell: its options, then the dialog.
+
+#include <istream>
+#include <ostream>
+#include <span>
+
+#include "driver/dialog.h"
+
+namespace gregorian {
+
+// Runs the program with the arguments after its name. --help and --version
+// answer and end; an unknown option prints the usage on err and gives 2;
+// without options the dialog runs with the options the streams give.
+int runProgram(std::span<const char* const> arguments, std::istream& in,
+               std::ostream& out, std::ostream& err, const DialogOptions& streams);
+
+}  // namespace gregorian

@@ -1,0 +1,181 @@
+// Faults of the program's surroundings, tried on the program itself: an
+// input stream that fails, the answer file named as an export, a signal while
+// an export is open, a log that hits a file size limit.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/child_process.h"
+#include "support/reference_pass.h"
+
+namespace gregorian {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The child's status after it ended (or was killed after a minute).
+int statusOf(const Child& child) {
+  int raw = 0;
+  EXPECT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw));
+  return raw;
+}
+
+// Reads fd until text ends with tail, or a minute has passed.
+std::string readUntil(int fd, const std::string& tail) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!text.ends_with(tail) && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char chunk[4096];
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got <= 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// Standard input that cannot be read ends the run with the one-line error
+// and status 2, not an abort.
+TEST_F(DialogTest, ProgramWithUnreadableInputEndsWithTheError) {
+  struct Case {
+    const char* label;
+    std::string input;
+    bool closeInput;
+    const char* reason;
+  };
+  const Case kCases[] = {
+      {"a directory", "/", false, "Is a directory"},
+      {"a closed descriptor", "/dev/null", true, "Bad file descriptor"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const fs::path errPath = folder_.path() / "stderr.txt";
+    const Child child = start(folder_.path(), c.input, "/dev/null", errPath, [&] {
+      if (c.closeInput) close(0);
+    });
+    const int raw = statusOf(child);
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(
+        readFile(errPath),
+        std::string("gregorian: cannot read the report log name (standard input): ") +
+            c.reason + "\n");
+  }
+}
+
+// A terminal that goes away in the middle of a session: the log keeps what
+// was computed.
+TEST_F(DialogTest, ProgramWhoseTerminalGoesAwayKeepsItsLog) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const fs::path errPath = folder_.path() / "stderr.txt";
+  const std::string slaveName = "/proc/self/fd/" + std::to_string(slave);
+  const Child child = start(folder_.path(), "", "", errPath, [&] {
+    dup2(slave, 0);
+    close(master);
+  });
+  close(slave);
+  close(child.input);
+  const std::string typed = "report.log\r36\r120\r12\r0.4\r";
+  ASSERT_EQ(write(master, typed.data(), typed.size()),
+            static_cast<ssize_t>(typed.size()));
+  readUntil(child.output, " Output subreflector machining dimensions? ");
+  while (!readingStandardInput(child.pid))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  close(master);
+  const int raw = statusOf(child);
+  close(child.output);
+  ASSERT_TRUE(WIFEXITED(raw)) << raw;
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(
+      readFile(errPath),
+      "gregorian: cannot read the yes/no answer (standard input): Input/output error\n");
+  EXPECT_EQ(readFile(folder_.path() / "report.log"), reference().logAtWait[kMachiningQ]);
+}
+
+// The file the answers come from, by its name or as /dev/stdin, is refused
+// as an export and as the log; the answers are read on unharmed.
+TEST_F(DialogTest, ProgramRefusesToOverwriteItsAnswerFile) {
+  const fs::path answers = folder_.path() / "answers.txt";
+  const std::string text =
+      "/dev/stdin\nreport.log\n36\n120\n12\n0.4\nn\ny\nanswers.txt\n/dev/stdin\nsub.tab\n"
+      "0 12 3\nn\nn\nn\nn\nn\n0\n0\n";
+  std::ofstream(answers) << text;
+  const fs::path console = folder_.path() / "console.txt";
+  const Child child = start(folder_.path(), answers.string(), console.string(),
+                            folder_.path() / "stderr.txt");
+  const int raw = statusOf(child);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(readFile(answers), text);
+  const std::string refused = " That file is the program's input; choose another name.\n";
+  const std::string shown = readFile(console);
+  EXPECT_EQ(shown.rfind(" Enter output file " + refused + " Enter output file ", 0), 0u);
+  EXPECT_NE(shown.find(" Enter output file " + refused + " Enter output file " + refused +
+                       " Enter output file  Enter diameter"),
+            std::string::npos)
+      << shown;
+  EXPECT_TRUE(fs::exists(folder_.path() / "sub.tab"));
+}
+
+// Stopped while an export waits for its diameters, the program leaves the
+// earlier file of that name as it was, and no temporary beside it.
+TEST_F(DialogTest, ProgramStoppedDuringAnExportKeepsTheEarlierFile) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ScratchFolder folder;
+    std::ofstream(folder.path() / "sub.tab") << "the earlier export\n";
+    const Child child = start(folder.path(), "", "", folder.path() / "stderr.txt");
+    const std::string typed = "report.log\n36\n120\n12\n0.4\nn\ny\nsub.tab\n";
+    ASSERT_EQ(write(child.input, typed.data(), typed.size()),
+              static_cast<ssize_t>(typed.size()));
+    readUntil(child.output, " Enter diameter  start,stop,# ");
+    while (!readingStandardInput(child.pid)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(child.pid, signal);
+    const int raw = statusOf(child);
+    close(child.input);
+    close(child.output);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signal) << raw;
+    EXPECT_EQ(readFile(folder.path() / "sub.tab"), "the earlier export\n");
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".gregorian-"))
+          << entry.path();
+    }
+  }
+}
+
+// A log write that fails in the middle of a table gives the system's reason.
+TEST_F(DialogTest, ProgramWhoseLogHitsTheFileSizeLimitSaysSo) {
+  const fs::path answers = folder_.path() / "answers.txt";
+  std::ofstream(answers)
+      << "report.log\n36\n120\n12\n0.4\ny\n0 12 0.001\nn\nn\nn\nn\nn\nn\n0\n0\n";
+  const fs::path errPath = folder_.path() / "stderr.txt";
+  const Child child = start(folder_.path(), answers.string(), "/dev/null", errPath, [] {
+    const rlimit limit{16384, 16384};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  const int raw = statusOf(child);
+  ASSERT_TRUE(WIFEXITED(raw)) << raw;
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(readFile(errPath),
+            "gregorian: cannot write the report log (report.log): File too large\n");
+}
+
+}  // namespace
+}  // namespace gregorian
