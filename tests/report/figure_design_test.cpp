@@ -1,0 +1,140 @@
+#include "report/figure_design.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace gregorian {
+namespace {
+
+struct CsvPoint {
+  double rho;
+  double z;
+};
+
+// The design CSV read back: curve name -> points in index order. Every
+// number must parse completely as a double.
+std::map<std::string, std::vector<CsvPoint>> readCurves(const std::string& csv) {
+  std::map<std::string, std::vector<CsvPoint>> curves;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "curve,index,rho,z");
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::istringstream row(line);
+    for (std::string f; std::getline(row, f, ',');) fields.push_back(f);
+    EXPECT_EQ(fields.size(), 4u) << line;
+    if (fields.size() != 4) continue;
+    auto& points = curves[fields[0]];
+    EXPECT_EQ(fields[1], std::to_string(points.size()));
+    double v[2] = {0.0, 0.0};
+    for (int k = 0; k < 2; ++k) {
+      const std::string& f = fields[2 + k];
+      const auto r = std::from_chars(f.data(), f.data() + f.size(), v[k]);
+      EXPECT_TRUE(r.ec == std::errc{} && r.ptr == f.data() + f.size()) << f;
+    }
+    points.push_back({v[0], v[1]});
+  }
+  return curves;
+}
+
+struct Case {
+  const char* label;
+  float F;
+  float D;
+  float Ds;
+  float typedFD;
+};
+
+// The ray fan is physics: read back from the CSV, every ray leaves the main
+// reflector parallel to the axis within 1e-6 rad, and all rays travel the
+// same distance from the feed to the aperture plane within 1e-6 D.
+TEST(DesignFigureTest, RaysInTheCsvLeaveParallelWithEqualPaths) {
+  const Case kCases[] = {
+      {"ring focus in front of the feed", 36.0f, 120.0f, 12.0f, 0.4f},
+      {"ring focus behind the feed", 0.4f, 1.0f, 0.2f, 0.4f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const GregorianDesign g = designFor(c.F, c.D, c.Ds, c.typedFD).design;
+    std::ostringstream svg, csv;
+    writeDesignFigure(g, "", svg, csv);
+    const auto curves = readCurves(csv.str());
+    std::vector<double> lengths;
+    for (int k = 1; curves.count("ray_" + std::to_string(k)) > 0; ++k) {
+      SCOPED_TRACE(k);
+      const auto& p = curves.at("ray_" + std::to_string(k));
+      ASSERT_EQ(p.size(), 4u);
+      const double angle = std::atan2(p[3].rho - p[2].rho, p[3].z - p[2].z);
+      EXPECT_NEAR(angle, 0.0, 1e-6);
+      double length = 0.0;
+      for (int i = 1; i < 4; ++i) {
+        length += std::hypot(p[i].rho - p[i - 1].rho, p[i].z - p[i - 1].z);
+      }
+      lengths.push_back(length);
+    }
+    ASSERT_GE(lengths.size(), 7u);
+    const double D = static_cast<double>(c.D);
+    for (const double l : lengths) EXPECT_NEAR(l, lengths.front(), 1e-6 * D);
+    // The fan runs from the axis to the subreflector's rim.
+    const auto& first = curves.at("ray_1");
+    const auto& last = curves.at("ray_" + std::to_string(lengths.size()));
+    EXPECT_EQ(first[1].rho, 0.0);
+    EXPECT_NEAR(last[1].rho, static_cast<double>(c.Ds) / 2.0, 1e-6 * D);
+    // Every drawn curve is in the CSV.
+    for (const char* name :
+         {"subreflector", "main_reflector_left", "main_reflector_right", "feed",
+          "ring_focus_left", "ring_focus_right", "ellipse_axis"}) {
+      EXPECT_GT(curves.count(name), 0u) << name;
+    }
+  }
+}
+
+// The principal dimensions are labelled with their values as the dimension
+// block prints them.
+TEST(DesignFigureTest, LabelsThePrincipalDimensions) {
+  const GregorianDesign g = designFor(36.0f, 120.0f, 12.0f, 0.4f).design;
+  std::ostringstream svg, csv;
+  writeDesignFigure(g, "", svg, csv);
+  for (const char* label : {"D = 120.000", "Ds = 12.000", "F = 36.000", "depth = 20.250",
+                            "focus axis length = 0.800", "axis tilt = 82.41\u00b0"}) {
+    EXPECT_NE(svg.str().find(label), std::string::npos) << label;
+  }
+}
+
+// A design the warnings call impossible, or one whose dimensions are not
+// finite, gets a notice with the reason and a CSV of the header alone.
+TEST(DesignFigureTest, ImpossibleDesignsGetANotice) {
+  struct Notice {
+    const char* label;
+    GregorianDesign design;
+    const char* reason;
+    const char* shown;
+  };
+  const Notice kNotices[] = {
+      {"flagged by the caller", designFor(36.0f, 120.0f, 12.0f, 0.4f).design,
+       "subreflector <b> & main",
+       "This design cannot be drawn: subreflector &lt;b&gt; &amp; main."},
+      {"not finite", designFor(36.0f, 120.0f, 120.0f, 0.4f).design, "",
+       "This design cannot be drawn: its dimensions are not finite."},
+  };
+  for (const Notice& n : kNotices) {
+    SCOPED_TRACE(n.label);
+    std::ostringstream svg, csv;
+    writeDesignFigure(n.design, n.reason, svg, csv);
+    EXPECT_EQ(csv.str(), "curve,index,rho,z\n");
+    EXPECT_NE(svg.str().find(n.shown), std::string::npos) << svg.str();
+    EXPECT_EQ(svg.str().find("<polyline"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace gregorian

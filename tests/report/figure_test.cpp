@@ -1,0 +1,144 @@
+// The aperture and sweep pictures.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/figure_aperture.h"
+#include "report/figure_sweep.h"
+
+namespace gregorian {
+namespace {
+
+std::vector<std::vector<std::string>> csvRows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(csv);
+  for (std::string line; std::getline(in, line);) {
+    rows.emplace_back();
+    std::istringstream row(line);
+    for (std::string f; std::getline(row, f, ',');) rows.back().push_back(f);
+  }
+  return rows;
+}
+
+float readFloat(const std::string& text) {
+  float v = 0.0f;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  EXPECT_TRUE(r.ec == std::errc{} && r.ptr == text.data() + text.size()) << text;
+  return v;
+}
+
+std::vector<double> yTicks(const std::string& svg) {
+  std::vector<double> ticks;
+  const std::regex label("text-anchor=\"end\">([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label);
+       it != std::sregex_iterator(); ++it) {
+    ticks.push_back(std::stod((*it)[1].str()));
+  }
+  return ticks;
+}
+
+// An illumination that peaks inside and falls to exactly 0 at the rim:
+// amplitude (1 - t)(0.5 + t), t from 0 to 1 across radii 2 to 12.
+ApertureDistribution testAperture() {
+  ApertureDistribution a;
+  for (int i = 0; i < kApertureSamples; ++i) {
+    const float t = static_cast<float>(i) / 200.0f;
+    a.apertureRadius[i] = 2.0f + 10.0f * t;
+    a.amplitude[i] = i == 200 ? 0.0f : (1.0f - t) * (0.5f + t);
+  }
+  a.feedBeamwidth = 110.0f;
+  a.feedLevel = 12.0f;
+  a.feedExponent = 11.52271f;
+  a.spilloverLossDb = -0.0704f;
+  a.amplitudeTaperDb = -0.3968f;
+  return a;
+}
+
+// CSV: radius, amplitude and its 20 log10 in dB, checked against double
+// precision; the rim's zero is -inf dB, which the plotted range leaves out.
+TEST(ApertureFigureTest, CsvHoldsRadiusAmplitudeAndDecibels) {
+  const ApertureDistribution a = testAperture();
+  std::ostringstream svg, csv;
+  writeApertureFigure(a, svg, csv);
+  const auto rows = csvRows(csv.str());
+  ASSERT_EQ(rows.size(), 202u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"radius", "amplitude", "dB"}));
+  for (int i = 0; i < kApertureSamples; ++i) {
+    SCOPED_TRACE(i);
+    const auto& r = rows[i + 1];
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(readFloat(r[0]), a.apertureRadius[i]);
+    EXPECT_EQ(readFloat(r[1]), a.amplitude[i]);
+    if (i == 200) {
+      EXPECT_EQ(r[2], "-inf");
+    } else {
+      const double exact = 20.0 * std::log10(static_cast<double>(a.amplitude[i]));
+      EXPECT_NEAR(readFloat(r[2]), exact, 1e-4);
+    }
+  }
+  const std::vector<double> ticks = yTicks(svg.str());
+  ASSERT_FALSE(ticks.empty());
+  // Peak 20 log10(0.5625) = -5.0 dB near t = 0.25, lowest finite value about
+  // -46 dB next to the rim: the axis runs from -50 to 0 in steps of 10.
+  EXPECT_DOUBLE_EQ(ticks.front(), -50.0);
+  EXPECT_DOUBLE_EQ(ticks.back(), 0.0);
+  for (const char* caption :
+       {"Feed beamwidth 110.00 degrees at level 12.00 dB; exponent P = 11.5227",
+        "Spillover loss -0.070 dB; amplitude taper -0.397 dB"}) {
+    EXPECT_NE(svg.str().find(caption), std::string::npos) << caption;
+  }
+}
+
+TEST(SweepFigureTest, ThreeCurvesWithALegendAndTheirCsv) {
+  struct Case {
+    const char* label;
+    SweepChoice choice;
+    const char* header;
+    const char* caption;
+  };
+  const Case kCases[] = {
+      {"beamwidth varied", SweepChoice::Beamwidth,
+       "beamwidth_deg,spillover_dB,taper_dB,total_dB", "Level fixed at 10.00 dB; 3 rows"},
+      {"level varied", SweepChoice::Level, "level_dB,spillover_dB,taper_dB,total_dB",
+       "Beamwidth fixed at 10.00 degrees; 3 rows"},
+  };
+  const SweepRow kRows[] = {{40.0f, -0.00002f, -1.742f, -1.74202f},
+                            {60.0f, -0.018f, -0.639f, -0.657f},
+                            {80.0f, -0.196f, -0.421f, -0.617f}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    std::ostringstream svg, csv;
+    SweepFigure figure(c.choice, 10.0f, 3, 40.0f, 80.0f, csv);
+    for (const SweepRow& r : kRows) figure.addRow(r);
+    figure.finish(svg);
+    const auto rows = csvRows(csv.str());
+    ASSERT_EQ(rows.size(), 4u);
+    std::string header;
+    for (const std::string& f : rows[0]) header += (header.empty() ? "" : ",") + f;
+    EXPECT_EQ(header, c.header);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(rows[i + 1].size(), 4u);
+      EXPECT_EQ(readFloat(rows[i + 1][0]), kRows[i].x);
+      EXPECT_EQ(readFloat(rows[i + 1][1]), kRows[i].spillover);
+      EXPECT_EQ(readFloat(rows[i + 1][2]), kRows[i].taper);
+      EXPECT_EQ(readFloat(rows[i + 1][3]), kRows[i].total);
+    }
+    const std::string picture = svg.str();
+    for (const char* legend : {">spillover<", ">taper<", ">total<", c.caption}) {
+      EXPECT_NE(picture.find(legend), std::string::npos) << legend;
+    }
+    const std::regex curve("<g class=\"curve\"");
+    EXPECT_EQ(std::distance(std::sregex_iterator(picture.begin(), picture.end(), curve),
+                            std::sregex_iterator()),
+              3);
+  }
+}
+
+}  // namespace
+}  // namespace gregorian
