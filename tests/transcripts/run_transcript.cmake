@@ -1,5 +1,5 @@
 # Runs the program in an empty folder with standard input from CASE_DIR/input.txt
-# and compares, byte for byte:
+# (or from INPUT, when given) and compares, byte for byte:
 #   expected/console.txt  with standard output,
 #   expected/stderr.txt   with standard error (empty when the file is absent),
 #   expected/status       with the exit status (0 when absent),
@@ -7,13 +7,17 @@
 #                         hold exactly those files.
 cmake_minimum_required(VERSION 3.25)
 
+if(NOT DEFINED INPUT)
+  set(INPUT ${CASE_DIR}/input.txt)
+endif()
+
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/files)
 
 execute_process(
   COMMAND ${PROGRAM}
   WORKING_DIRECTORY ${WORK_DIR}/files
-  INPUT_FILE ${CASE_DIR}/input.txt
+  INPUT_FILE ${INPUT}
   OUTPUT_FILE ${WORK_DIR}/console.txt
   ERROR_FILE ${WORK_DIR}/stderr.txt
   RESULT_VARIABLE status

@@ -76,6 +76,8 @@ The answers the dialog refuses and asks for again are listed in one place,
 REFUSALS below; add a rule there when the program gains one.
 
 Run:  python3 tests/transcripts/tools/reference_check.py tests/transcripts/<case> ...
+(--input=FILE before a case folder takes its answers from FILE instead of
+the folder's input.txt: the examples/ answer files are checked so.)
 Plain python3, no third-party packages. Exit status 1 on any failure.
 """
 
@@ -1250,9 +1252,9 @@ def read_text(path):
     return path.read_bytes().decode("latin-1") if path.exists() else None
 
 
-def check_case(case, checker):
+def check_case(case, checker, answers=None):
     case = Path(case)
-    walk = Walk((case / "input.txt").read_bytes())
+    walk = Walk(Path(answers or case / "input.txt").read_bytes())
     walk.expected_files = case / "expected" / "files"
     try:
         walk.run()
@@ -1318,8 +1320,13 @@ def self_test():
 def main(cases):
     self_test()
     checker = Checker()
+    answers = None
     for case in cases:
-        check_case(case, checker)
+        if case.startswith("--input="):
+            answers = case[len("--input="):]
+            continue
+        check_case(case, checker, answers)
+        answers = None
     for kind in sorted(checker.worst):
         line = f"{kind:12s} largest deviation from exact: {checker.worst[kind]:.2f} unit(s)"
         if kind in checker.worst_method:

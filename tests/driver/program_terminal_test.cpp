@@ -1,0 +1,170 @@
+// The program at a terminal: an answer that cannot be read is shown and the
+// whole question asked again, where a script would end the run.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/child_process.h"
+#include "support/reference_pass.h"
+
+namespace gregorian {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program with a pseudo-terminal as its standard input and output.
+class Terminal {
+ public:
+  explicit Terminal(const fs::path& folder) {
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
+    child_ = start(folder, "", "", folder / "stderr.txt", [&] {
+      dup2(slave, 0);
+      dup2(slave, 1);
+      close(master_);
+    });
+    close(slave);
+    close(child_.input);
+    close(child_.output);
+  }
+  ~Terminal() {
+    if (master_ >= 0) close(master_);
+  }
+
+  // What the screen shows next, up to and including text (the terminal
+  // turns line ends into carriage return and line feed).
+  std::string until(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::size_t at;
+    while ((at = screen_.find(text)) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{master_, POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      char chunk[4096];
+      const ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got <= 0) break;
+      screen_.append(chunk, static_cast<std::size_t>(got));
+    }
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "the screen never showed \"" << text << "\"; it shows:\n"
+                    << screen_;
+      return screen_;
+    }
+    std::string shown = screen_.substr(0, at + text.size());
+    screen_.erase(0, at + text.size());
+    return shown;
+  }
+
+  // Types a line as a user does, once the program waits for it.
+  void type(const std::string& line) {
+    while (!readingStandardInput(child_.pid)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::string keys = line + "\r";
+    ASSERT_EQ(write(master_, keys.data(), keys.size()),
+              static_cast<ssize_t>(keys.size()));
+  }
+
+  int status() {
+    int raw = 0;
+    EXPECT_TRUE(waitFor(child_.pid, std::chrono::seconds(60), raw));
+    return raw;
+  }
+
+ private:
+  int master_ = -1;
+  Child child_;
+  std::string screen_;
+};
+
+TEST_F(DialogTest, AtATerminalATypoAsksTheQuestionAgain) {
+  Terminal terminal(folder_.path());
+  terminal.until(" Enter output file ");
+  terminal.type("report.log");
+  terminal.until(" Enter main reflector focal length (0 terminates) ");
+  terminal.type("q");
+  // The message without the program's name, then the same prompt.
+  terminal.until(
+      "q\r\nunreadable number \"q\" for the focal length (standard input)\r\n"
+      " Enter main reflector focal length (0 terminates) ");
+  terminal.type("36");
+  terminal.until(" Enter parabola diameter ");
+  terminal.type("120");
+  terminal.until(" Enter subreflector diameter (.LE. 0 new f/D) ");
+  terminal.type("12");
+  terminal.until(" Enter effective f/D (or -feed subtended angle) ");
+  terminal.type("0.4");
+  terminal.until(" Output subreflector machining dimensions? ");
+  terminal.type("y");
+  terminal.until(" Enter diameter  start,stop,step ");
+  // A prompt for three values takes all three again, also those read before
+  // the one that could not be.
+  terminal.type("0 12");
+  terminal.type("4x");
+  terminal.until(
+      "unreadable number \"4x\" for the machining diameters (standard input)\r\n"
+      " Enter diameter  start,stop,step ");
+  terminal.type("0,12,4");
+  terminal.until(" Ticra output of subreflector? ");
+  terminal.type("n");
+  terminal.until(" CHAMP subreflector spline w/ variable Z? ");
+  terminal.type("y");
+  terminal.until(" Enter output file ");
+  terminal.type("sub.champ");
+  terminal.until(" Enter length units: 1 in., 2 ft., 3 mm, 4 m ");
+  terminal.type("mm");
+  terminal.until(
+      "unreadable integer \"mm\" for the length unit (standard input)\r\n"
+      " Enter length units: 1 in., 2 ft., 3 mm, 4 m ");
+  terminal.type("3");
+  terminal.until(" Enter diameter  start,stop,# ");
+  terminal.type("0 12 3");
+  for (const char* question : {" Ticra output of main reflector? ",
+                               " CHAMP main reflector spline w/ variable Z? ",
+                               " Aperture distribution with feed? ",
+                               " Illumination losses as function of feed beamwidth? "}) {
+    terminal.until(question);
+    terminal.type("n");
+  }
+  terminal.until(" Enter subreflector diameter (.LE. 0 new f/D) ");
+  terminal.type("0");
+  terminal.until(" Enter main reflector focal length (0 terminates) ");
+  terminal.type("0");
+  terminal.until("Stop - Program terminated.");
+  const int raw = terminal.status();
+  ASSERT_TRUE(WIFEXITED(raw)) << raw;
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(readFile(folder_.path() / "stderr.txt"), "");
+  // The log holds what the same answers typed without a slip give.
+  const std::string log = readFile(folder_.path() / "report.log");
+  EXPECT_EQ(log.substr(0, reference().logAtWait[kTicraSubQ].size()),
+            reference().logAtWait[kTicraSubQ]);
+  EXPECT_EQ(log.size(),
+            reference().logAtWait[kTicraSubQ].size() +
+                std::string("\n Aperture distribution calculations\n").size());
+}
+
+// The end of input (Ctrl-D) stays the end of the run at a terminal too.
+TEST_F(DialogTest, AtATerminalTheEndOfInputEndsTheRun) {
+  Terminal terminal(folder_.path());
+  terminal.until(" Enter output file ");
+  terminal.type("report.log");
+  terminal.until(" Enter main reflector focal length (0 terminates) ");
+  terminal.type("\x04");
+  const int raw = terminal.status();
+  ASSERT_TRUE(WIFEXITED(raw)) << raw;
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(readFile(folder_.path() / "stderr.txt"),
+            "gregorian: end of input while reading the focal length (standard input)\n");
+}
+
+}  // namespace
+}  // namespace gregorian
