@@ -1,12 +1,9 @@
 #include "report/text_report.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 
 #include "geometry/constants.h"
-#include "illumination/feed.h"
-#include "io/shown_text.h"
+#include "report/warnings.h"
 
 namespace gregorian {
 
@@ -63,16 +60,6 @@ constexpr const char* kLevelSweepHeader =
     "/' Edge Taper Spillover  Taper Loss   Total'";
 constexpr const char* kSweepRow = "F8.2 F11.3 F12.3 F10.3";
 
-// The shortest text that reads back as the value; non-finite values as the
-// reports show them.
-std::string shown(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0.0f ? "-Infinity" : "Infinity";
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
 }  // namespace
 
 void writeTextLine(Destination& out, std::string_view text) {
@@ -83,8 +70,10 @@ void writeTextLine(Destination& out, std::string_view text) {
   out.write("A" + std::to_string(text.size()), {text});
 }
 
-void TextReport::warn(std::string_view text) {
-  writeTextLine(warnings_, std::string("gregorian: warning: ") + std::string(text));
+void TextReport::warn(const std::vector<std::string>& warnings) {
+  for (const std::string& text : warnings) {
+    writeTextLine(warnings_, "gregorian: warning: " + text);
+  }
 }
 
 void TextReport::logThenConsole(std::string_view layout,
@@ -108,28 +97,7 @@ void TextReport::design(const GregorianDesign& d) {
                   d.mainDiameter, d.mainDepth, d.subDiameter, d.vertexToSubTop,
                   d.axisTiltDeg, d.feedAngleDeg, d.ellipseTwoC, d.eccentricity});
 
-  const DesignFaults faults = checkDesign(d);
-  if (faults.mainDiameterNotPositive) {
-    warn("main diameter " + shown(d.mainDiameter) +
-         " is not positive: no physical design");
-  }
-  if (faults.subNotBelowMain) {
-    warn("subreflector diameter " + shown(d.subDiameter) +
-         " is not below the main diameter " + shown(d.mainDiameter) +
-         ": no physical design");
-  }
-  if (faults.feedAngleNotBelow180) {
-    warn("feed subtended angle " + shown(d.feedAngleDeg) +
-         " degrees is not below 180: no physical design");
-  }
-  // Said only when nothing above already explains it.
-  if (faults.dimensionsNotFinite && !faults.mainDiameterNotPositive &&
-      !faults.subNotBelowMain && !faults.feedAngleNotBelow180) {
-    warn(d.effectiveFD == 0.0f && d.feedHalfAngle == 0.0f
-             ? "f/D 0 keeps the feed angle of an earlier design, and there is none: "
-               "the dimensions are not finite, no physical design"
-             : "the dimensions of this design are not finite: no physical design");
-  }
+  warn(designWarnings(d));
 }
 
 void TextReport::beginMachiningTable(const SteppedRange&) {
@@ -148,13 +116,7 @@ void TextReport::apertureTabulated(const ApertureDistribution&) {
 void TextReport::feedApplied(const ApertureDistribution& a) {
   log_.write(kFeed, {a.feedBeamwidth, a.feedLevel});
   logThenConsole(kLosses, {a.spilloverLossDb, a.amplitudeTaperDb});
-  if (!isPhysicalBeamwidth(a.feedBeamwidth)) {
-    warn("feed beamwidth " + shown(a.feedBeamwidth) +
-         " degrees is not between 0 and 360: no physical feed");
-  }
-  if (!isPhysicalLevel(a.feedLevel)) {
-    warn("feed level 0 dB is the peak of the feed: no physical feed");
-  }
+  warn(feedWarnings(a));
 }
 
 void TextReport::uSpaceTable(const USpaceTable& table) {
@@ -168,10 +130,7 @@ void TextReport::uSpaceTable(const USpaceTable& table) {
 void TextReport::directivity(const Directivity& d) {
   consoleThenLog(kDirectivityBlock,
                  {d.mainDiameter, d.unit.label, d.frequencyGHz, d.directivityDb});
-  if (!(d.frequencyGHz > 0.0f)) {
-    warn("frequency " + shown(d.frequencyGHz) +
-         " GHz is not positive: no physical wavelength, directivity or pattern");
-  }
+  warn(frequencyWarnings(d));
 }
 
 void TextReport::beginAngularTable(const AngularPattern& pattern) {
@@ -196,11 +155,7 @@ void TextReport::sweepRow(const SweepRow& row) {
 }
 
 void TextReport::exportWritten(const ExportSummary& summary) {
-  if (summary.nonFiniteHeights == 0) return;
-  warn("the export file " + shownName(summary.fileName) + " holds " +
-       std::to_string(summary.nonFiniteHeights) +
-       (summary.nonFiniteHeights == 1 ? " height that is" : " heights that are") +
-       " not finite");
+  warn(exportWarnings(summary));
 }
 
 }  // namespace gregorian

@@ -3,6 +3,9 @@
 // Which of the two receives a line first is part of the layout of each
 // result; a line that goes to one of them only says so.
 
+#include <string>
+#include <vector>
+
 #include "format/record.h"
 #include "report/reporter.h"
 
@@ -47,7 +50,7 @@ class TextReport final : public Reporter {
   void exportWritten(const ExportSummary& summary) override;
 
  private:
-  void warn(std::string_view text);
+  void warn(const std::vector<std::string>& warnings);
   void logThenConsole(std::string_view layout,
                       std::initializer_list<FieldValue> values = {});
   void consoleThenLog(std::string_view layout,

@@ -1,0 +1,78 @@
+#include "report/warnings.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "illumination/feed.h"
+#include "io/shown_text.h"
+
+namespace gregorian {
+
+namespace {
+
+// The shortest text that reads back as the value; non-finite values as the
+// reports show them.
+std::string shown(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0.0f ? "-Infinity" : "Infinity";
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::vector<std::string> designWarnings(const GregorianDesign& d) {
+  std::vector<std::string> warnings;
+  const DesignFaults faults = checkDesign(d);
+  if (faults.mainDiameterNotPositive) {
+    warnings.push_back("main diameter " + shown(d.mainDiameter) +
+                       " is not positive: no physical design");
+  }
+  if (faults.subNotBelowMain) {
+    warnings.push_back("subreflector diameter " + shown(d.subDiameter) +
+                       " is not below the main diameter " + shown(d.mainDiameter) +
+                       ": no physical design");
+  }
+  if (faults.feedAngleNotBelow180) {
+    warnings.push_back("feed subtended angle " + shown(d.feedAngleDeg) +
+                       " degrees is not below 180: no physical design");
+  }
+  // Said only when nothing above already explains it.
+  if (faults.dimensionsNotFinite && warnings.empty()) {
+    warnings.push_back(d.effectiveFD == 0.0f && d.feedHalfAngle == 0.0f
+                           ? "f/D 0 keeps the feed angle of an earlier design, and there "
+                             "is none: the dimensions are not finite, no physical design"
+                           : "the dimensions of this design are not finite: no physical "
+                             "design");
+  }
+  return warnings;
+}
+
+std::vector<std::string> feedWarnings(const ApertureDistribution& a) {
+  std::vector<std::string> warnings;
+  if (!isPhysicalBeamwidth(a.feedBeamwidth)) {
+    warnings.push_back("feed beamwidth " + shown(a.feedBeamwidth) +
+                       " degrees is not between 0 and 360: no physical feed");
+  }
+  if (!isPhysicalLevel(a.feedLevel)) {
+    warnings.push_back("feed level 0 dB is the peak of the feed: no physical feed");
+  }
+  return warnings;
+}
+
+std::vector<std::string> frequencyWarnings(const Directivity& d) {
+  if (d.frequencyGHz > 0.0f) return {};
+  return {"frequency " + shown(d.frequencyGHz) +
+          " GHz is not positive: no physical wavelength, directivity or pattern"};
+}
+
+std::vector<std::string> exportWarnings(const ExportSummary& summary) {
+  if (summary.nonFiniteHeights == 0) return {};
+  return {"the export file " + shownName(summary.fileName) + " holds " +
+          std::to_string(summary.nonFiniteHeights) +
+          (summary.nonFiniteHeights == 1 ? " height that is" : " heights that are") +
+          " not finite"};
+}
+
+}  // namespace gregorian

@@ -1,0 +1,22 @@
+#pragma once
+// What a result that describes no physical antenna is warned of: one line of
+// text per reason, without the program's prefix. The text report writes them
+// to standard error; a picture of an impossible design says them instead of
+// drawing.
+
+#include <string>
+#include <vector>
+
+#include "export/surface.h"
+#include "geometry/design.h"
+#include "illumination/aperture.h"
+#include "pattern/angular.h"
+
+namespace gregorian {
+
+std::vector<std::string> designWarnings(const GregorianDesign& design);
+std::vector<std::string> feedWarnings(const ApertureDistribution& aperture);
+std::vector<std::string> frequencyWarnings(const Directivity& directivity);
+std::vector<std::string> exportWarnings(const ExportSummary& summary);
+
+}  // namespace gregorian
