@@ -1,7 +1,8 @@
 #include "pattern/integral.h"
 
-#include <array>
 #include <cmath>
+
+#include "pattern/j0_coefficients.h"
 
 namespace gregorian {
 
@@ -25,67 +26,72 @@ float SIMP(const float Y[], const int& N, const float& H) {
   return static_cast<float>(h / 2.0 * (2.0 * static_cast<double>(s1) + first - last));
 }
 
-float BESSJ0(const float& X) {
-  constexpr float kBreak = 8.0f;
-  constexpr float kQuarterPi = 0.785398185f;
-  constexpr float kTwoOverPi = 0.636619747f;
-  constexpr std::array<double, 6> p1 = {57568490574.0, -13362590354.0, 651619640.7,
-                                        -11214424.18,  77392.33017,    -184.9052456};
-  constexpr std::array<double, 6> q1 = {57568490411.0, 1029532985.0, 9494680.718,
-                                        59272.64853,   267.8532712,  1.0};
-  constexpr std::array<double, 5> p2 = {1.0, -0.001098628627, 2.734510407e-05,
-                                        -2.073370639e-06, 2.093887211e-07};
-  constexpr std::array<double, 5> q2 = {-0.01562499995, 0.0001430488765, -6.911147651e-06,
-                                        7.621095161e-07, -9.34945152e-08};
-  auto horner = [](const auto& c, double y) {
-    double sum = c[c.size() - 1];
-    for (std::size_t i = c.size() - 1; i-- > 0;) sum = c[i] + y * sum;
-    return sum;
-  };
-  const float ax = std::fabs(X);
-  if (ax < kBreak) {
-    const double y = static_cast<double>(X) * static_cast<double>(X);
-    return static_cast<float>(horner(p1, y) / horner(q1, y));
-  }
-  const float z = kBreak / ax;
-  const double y = static_cast<double>(z) * static_cast<double>(z);
-  const float xx = ax - kQuarterPi;
-  const double xd = static_cast<double>(xx);
-  return static_cast<float>(
-      std::sqrt(static_cast<double>(kTwoOverPi) / static_cast<double>(ax)) *
-      (std::cos(xd) * horner(p2, y) -
-       static_cast<double>(z) * std::sin(xd) * horner(q2, y)));
-}
-
 namespace {
 
-// Simpson over the 201 samples of kernel(rho)*a*rho, rho = r/r(201). A kernel
-// of exactly 1 gives the on-axis value bit for bit (1*a*rho = a*rho).
+// J0 of a single-precision x: below 8 the rational P1(x^2)/Q1(x^2), from 8 on
+// the large-argument form with corrections in (8/x)^2, the polynomials in
+// double by Horner's scheme from the highest coefficient down. Against the
+// double-precision J0 of the standard library on a 0.001 grid: within 3.3e-8
+// below 8 and 2.2e-7 from 8 to 100. Written out, with the coefficients as
+// constants, so that it inlines into the integral's loop.
+inline float besselJ0(float x) {
+  using namespace j0;
+  const float ax = std::fabs(x);
+  if (ax < kBreak) {
+    const double y = static_cast<double>(x) * static_cast<double>(x);
+    const double p =
+        kP1[0] + y * (kP1[1] + y * (kP1[2] + y * (kP1[3] + y * (kP1[4] + y * kP1[5]))));
+    const double q =
+        kQ1[0] + y * (kQ1[1] + y * (kQ1[2] + y * (kQ1[3] + y * (kQ1[4] + y * kQ1[5]))));
+    return static_cast<float>(p / q);
+  }
+  const float z = kBreak / ax;
+  const double zd = static_cast<double>(z);
+  const double y = zd * zd;
+  const double xx = static_cast<double>(ax - kQuarterPi);
+  const double p = kP2[0] + y * (kP2[1] + y * (kP2[2] + y * (kP2[3] + y * kP2[4])));
+  const double q = kQ2[0] + y * (kQ2[1] + y * (kQ2[2] + y * (kQ2[3] + y * kQ2[4])));
+  return static_cast<float>(
+      std::sqrt(static_cast<double>(kTwoOverPi) / static_cast<double>(ax)) *
+      (std::cos(xx) * p - zd * std::sin(xx) * q));
+}
+
+// Simpson over the 201 samples of kernel(rho)*a*rho. A kernel of exactly 1
+// gives the on-axis value bit for bit (1*a*rho = a*rho).
 template <typename Kernel>
-float radialIntegral(const ApertureDistribution& aperture, Kernel kernel) {
-  const auto& r = aperture.apertureRadius;
-  const auto& a = aperture.amplitude;
-  const float outer = r[kApertureSamples - 1];
-  const float h = (r[1] - r[0]) / outer;
+float radialIntegral(const RadialSamples& samples, Kernel kernel) {
   std::array<float, kApertureSamples> f;
   for (int j = 0; j < kApertureSamples; ++j) {
-    const float rho = r[j] / outer;
-    f[j] = kernel(rho) * a[j] * rho;
+    const float rho = samples.rho[j];
+    f[j] = kernel(rho) * samples.amplitude[j] * rho;
   }
-  return SIMP(f.data(), kApertureSamples, h);
+  return SIMP(f.data(), kApertureSamples, samples.step);
 }
 
 }  // namespace
 
+float BESSJ0(const float& X) { return besselJ0(X); }
+
+RadialSamples radialSamples(const ApertureDistribution& aperture) {
+  const auto& r = aperture.apertureRadius;
+  const float outer = r[kApertureSamples - 1];
+  RadialSamples samples;
+  for (int j = 0; j < kApertureSamples; ++j) samples.rho[j] = r[j] / outer;
+  samples.amplitude = aperture.amplitude;
+  samples.step = (r[1] - r[0]) / outer;
+  return samples;
+}
+
 float ApertureIntegral(const ApertureDistribution& aperture, float k) {
-  return radialIntegral(aperture, [k](float rho) {
-    const float x = k * rho;
-    return BESSJ0(x);
-  });
+  return ApertureIntegral(radialSamples(aperture), k);
+}
+
+float ApertureIntegral(const RadialSamples& samples, float k) {
+  return radialIntegral(samples, [k](float rho) { return besselJ0(k * rho); });
 }
 
 float onAxisIntegral(const ApertureDistribution& aperture) {
-  return radialIntegral(aperture, [](float) { return 1.0f; });
+  return radialIntegral(radialSamples(aperture), [](float) { return 1.0f; });
 }
 
 }  // namespace gregorian

@@ -3,6 +3,8 @@
 // E(k) = integral over rho of a(rho) J0(k rho) rho, rho the radius in units of
 // the outer radius.
 
+#include <array>
+
 #include "illumination/aperture.h"
 
 namespace gregorian {
@@ -15,8 +17,21 @@ float SIMP(const float Y[], const int& N, const float& H);
 // the large-argument asymptotic form from 8 on; polynomials in double.
 float BESSJ0(const float& X);
 
+// The aperture as the integral reads it, prepared once for a whole table:
+// rho = r/r(201) is the same single-precision quotient for every point, so it
+// is divided once rather than 201 times per point.
+struct RadialSamples {
+  std::array<float, kApertureSamples> rho{};        // radius over outer radius
+  std::array<float, kApertureSamples> amplitude{};  // a, as in the aperture
+  float step = 0.0f;                                // (r(2) - r(1))/r(201)
+};
+
+RadialSamples radialSamples(const ApertureDistribution& aperture);
+
 // E(k) of the aperture's amplitude table; only the magnitude of k matters.
 float ApertureIntegral(const ApertureDistribution& aperture, float k);
+// The same from samples prepared once.
+float ApertureIntegral(const RadialSamples& samples, float k);
 
 // E(0), with the kernel J0 taken as exactly 1.
 float onAxisIntegral(const ApertureDistribution& aperture);
