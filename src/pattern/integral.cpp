@@ -1,8 +1,13 @@
 #include "pattern/integral.h"
 
+#include <cassert>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
+#include "pattern/integral_lanes.h"
 #include "pattern/j0_coefficients.h"
+#include "pattern/simd.h"
 
 namespace gregorian {
 
@@ -68,6 +73,40 @@ float radialIntegral(const RadialSamples& samples, Kernel kernel) {
   return SIMP(f.data(), kApertureSamples, samples.step);
 }
 
+lanes::Tables tablesOf(const RadialSamples& samples) {
+  return {samples.rho.data(), samples.amplitude.data(), samples.step};
+}
+
+void scalarIntegrals(const RadialSamples& samples, std::span<const float> k,
+                     std::span<float> e) {
+  for (std::size_t i = 0; i < k.size(); ++i) e[i] = ApertureIntegral(samples, k[i]);
+}
+
+// The batch on the given path, on this thread.
+void integralsOn(SimdPath path, const RadialSamples& samples, std::span<const float> k,
+                 std::span<float> e) {
+  const lanes::Tables tables = tablesOf(samples);
+  switch (path) {
+#if defined(__x86_64__)
+    case SimdPath::Sse2:
+      lanes::sse2::integrals(tables, k.data(), e.data(), k.size());
+      return;
+    case SimdPath::Avx2:
+      lanes::avx2::integrals(tables, k.data(), e.data(), k.size());
+      return;
+    case SimdPath::Avx512:
+      lanes::avx512::integrals(tables, k.data(), e.data(), k.size());
+      return;
+#endif
+    default:
+      scalarIntegrals(samples, k, e);
+      return;
+  }
+}
+
+// Below this many points a second thread costs more than it saves.
+constexpr std::size_t kThreadedBatch = 4096;
+
 }  // namespace
 
 float BESSJ0(const float& X) { return besselJ0(X); }
@@ -88,6 +127,47 @@ float ApertureIntegral(const ApertureDistribution& aperture, float k) {
 
 float ApertureIntegral(const RadialSamples& samples, float k) {
   return radialIntegral(samples, [k](float rho) { return besselJ0(k * rho); });
+}
+
+void apertureIntegrals(const RadialSamples& samples, std::span<const float> k,
+                       std::span<float> e) {
+  assert(k.size() == e.size());
+  const SimdPath path = activeSimdPath();
+  if (k.size() >= kThreadedBatch && std::thread::hardware_concurrency() >= 2) {
+    // Every point is computed alone, so the split changes no result.
+    const std::size_t half = k.size() / 2;
+    try {
+      std::jthread second(integralsOn, path, std::cref(samples), k.subspan(half),
+                          e.subspan(half));
+      integralsOn(path, samples, k.first(half), e.first(half));
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: the whole batch on this one.
+    }
+  }
+  integralsOn(path, samples, k, e);
+}
+
+void apertureIntegrals(const ApertureDistribution& aperture, std::span<const float> k,
+                       std::span<float> e) {
+  apertureIntegrals(radialSamples(aperture), k, e);
+}
+
+std::size_t besselJ0s(std::span<const float> x, std::span<float> j0) {
+  assert(x.size() == j0.size());
+  switch (activeSimdPath()) {
+#if defined(__x86_64__)
+    case SimdPath::Sse2:
+      return lanes::sse2::besselJ0s(x.data(), j0.data(), x.size());
+    case SimdPath::Avx2:
+      return lanes::avx2::besselJ0s(x.data(), j0.data(), x.size());
+    case SimdPath::Avx512:
+      return lanes::avx512::besselJ0s(x.data(), j0.data(), x.size());
+#endif
+    default:
+      for (std::size_t i = 0; i < x.size(); ++i) j0[i] = besselJ0(x[i]);
+      return 0;
+  }
 }
 
 float onAxisIntegral(const ApertureDistribution& aperture) {

@@ -1,6 +1,8 @@
 #pragma once
-// The constants of BESSJ0, as static tables rather than arrays built on the
-// stack at every call.
+// The constants of BESSJ0, shared by the scalar routine and the vector
+// kernels so that both evaluate the very same polynomials. Plain arrays: the
+// vector kernels are compiled with wider instruction sets and must not
+// instantiate library templates (see integral_lanes.h).
 
 namespace gregorian::j0 {
 
