@@ -104,8 +104,13 @@ void integralsOn(SimdPath path, const RadialSamples& samples, std::span<const fl
   }
 }
 
-// Below this many points a second thread costs more than it saves.
-constexpr std::size_t kThreadedBatch = 4096;
+// From this many points on, a batch is split over two threads. On a 2-core
+// machine shared with other work, the split took 0.52 to 0.99 of the
+// single-thread time for 10^6 points on AVX-512 and 0.56 to 0.97 for 2 10^5
+// on the scalar path, depending on the load; at 4096 points on AVX-512 (2 ms
+// of work) it took 1.3 to 3.2 times as long, a second thread waiting for a
+// core longer than the work lasts. 10^5 points are 16 ms or more on any path.
+constexpr std::size_t kThreadedBatch = 100000;
 
 }  // namespace
 
