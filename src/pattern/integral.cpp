@@ -105,11 +105,11 @@ void integralsOn(SimdPath path, const RadialSamples& samples, std::span<const fl
 }
 
 // From this many points on, a batch is split over two threads. On a 2-core
-// machine shared with other work, the split took 0.52 to 0.99 of the
-// single-thread time for 10^6 points on AVX-512 and 0.56 to 0.97 for 2 10^5
-// on the scalar path, depending on the load; at 4096 points on AVX-512 (2 ms
-// of work) it took 1.3 to 3.2 times as long, a second thread waiting for a
-// core longer than the work lasts. 10^5 points are 16 ms or more on any path.
+// machine shared with other work, batches of 10^5 to 10^6 points took from
+// 0.52 to 1.05 of their single-thread time when split, depending on how busy
+// the other core was; 4096 points on AVX-512 (2 ms of work) took 1.3 to 3.2
+// times as long, the second thread waiting for a core longer than the work
+// lasts. 10^5 points are 16 ms or more on any path.
 constexpr std::size_t kThreadedBatch = 100000;
 
 }  // namespace
