@@ -1,7 +1,13 @@
 #include "pattern/integral.h"
 
-#include <array>
+#include <cassert>
 #include <cmath>
+#include <system_error>
+#include <thread>
+
+#include "pattern/integral_lanes.h"
+#include "pattern/j0_coefficients.h"
+#include "pattern/simd.h"
 
 namespace gregorian {
 
@@ -25,67 +31,152 @@ float SIMP(const float Y[], const int& N, const float& H) {
   return static_cast<float>(h / 2.0 * (2.0 * static_cast<double>(s1) + first - last));
 }
 
-float BESSJ0(const float& X) {
-  constexpr float kBreak = 8.0f;
-  constexpr float kQuarterPi = 0.785398185f;
-  constexpr float kTwoOverPi = 0.636619747f;
-  constexpr std::array<double, 6> p1 = {57568490574.0, -13362590354.0, 651619640.7,
-                                        -11214424.18,  77392.33017,    -184.9052456};
-  constexpr std::array<double, 6> q1 = {57568490411.0, 1029532985.0, 9494680.718,
-                                        59272.64853,   267.8532712,  1.0};
-  constexpr std::array<double, 5> p2 = {1.0, -0.001098628627, 2.734510407e-05,
-                                        -2.073370639e-06, 2.093887211e-07};
-  constexpr std::array<double, 5> q2 = {-0.01562499995, 0.0001430488765, -6.911147651e-06,
-                                        7.621095161e-07, -9.34945152e-08};
-  auto horner = [](const auto& c, double y) {
-    double sum = c[c.size() - 1];
-    for (std::size_t i = c.size() - 1; i-- > 0;) sum = c[i] + y * sum;
-    return sum;
-  };
-  const float ax = std::fabs(X);
-  if (ax < kBreak) {
-    const double y = static_cast<double>(X) * static_cast<double>(X);
-    return static_cast<float>(horner(p1, y) / horner(q1, y));
-  }
-  const float z = kBreak / ax;
-  const double y = static_cast<double>(z) * static_cast<double>(z);
-  const float xx = ax - kQuarterPi;
-  const double xd = static_cast<double>(xx);
-  return static_cast<float>(
-      std::sqrt(static_cast<double>(kTwoOverPi) / static_cast<double>(ax)) *
-      (std::cos(xd) * horner(p2, y) -
-       static_cast<double>(z) * std::sin(xd) * horner(q2, y)));
-}
-
 namespace {
 
-// Simpson over the 201 samples of kernel(rho)*a*rho, rho = r/r(201). A kernel
-// of exactly 1 gives the on-axis value bit for bit (1*a*rho = a*rho).
+// J0 of a single-precision x: below 8 the rational P1(x^2)/Q1(x^2), from 8 on
+// the large-argument form with corrections in (8/x)^2, the polynomials in
+// double by Horner's scheme from the highest coefficient down. Against the
+// double-precision J0 of the standard library on a 0.001 grid: within 3.3e-8
+// below 8 and 2.2e-7 from 8 to 100. Written out, with the coefficients as
+// constants, so that it inlines into the integral's loop.
+inline float besselJ0(float x) {
+  using namespace j0;
+  const float ax = std::fabs(x);
+  if (ax < kBreak) {
+    const double y = static_cast<double>(x) * static_cast<double>(x);
+    const double p =
+        kP1[0] + y * (kP1[1] + y * (kP1[2] + y * (kP1[3] + y * (kP1[4] + y * kP1[5]))));
+    const double q =
+        kQ1[0] + y * (kQ1[1] + y * (kQ1[2] + y * (kQ1[3] + y * (kQ1[4] + y * kQ1[5]))));
+    return static_cast<float>(p / q);
+  }
+  const float z = kBreak / ax;
+  const double zd = static_cast<double>(z);
+  const double y = zd * zd;
+  const double xx = static_cast<double>(ax - kQuarterPi);
+  const double p = kP2[0] + y * (kP2[1] + y * (kP2[2] + y * (kP2[3] + y * kP2[4])));
+  const double q = kQ2[0] + y * (kQ2[1] + y * (kQ2[2] + y * (kQ2[3] + y * kQ2[4])));
+  return static_cast<float>(
+      std::sqrt(static_cast<double>(kTwoOverPi) / static_cast<double>(ax)) *
+      (std::cos(xx) * p - zd * std::sin(xx) * q));
+}
+
+// Simpson over the 201 samples of kernel(rho)*a*rho. A kernel of exactly 1
+// gives the on-axis value bit for bit (1*a*rho = a*rho).
 template <typename Kernel>
-float radialIntegral(const ApertureDistribution& aperture, Kernel kernel) {
-  const auto& r = aperture.apertureRadius;
-  const auto& a = aperture.amplitude;
-  const float outer = r[kApertureSamples - 1];
-  const float h = (r[1] - r[0]) / outer;
+float radialIntegral(const RadialSamples& samples, Kernel kernel) {
   std::array<float, kApertureSamples> f;
   for (int j = 0; j < kApertureSamples; ++j) {
-    const float rho = r[j] / outer;
-    f[j] = kernel(rho) * a[j] * rho;
+    const float rho = samples.rho[j];
+    f[j] = kernel(rho) * samples.amplitude[j] * rho;
   }
-  return SIMP(f.data(), kApertureSamples, h);
+  return SIMP(f.data(), kApertureSamples, samples.step);
 }
+
+lanes::Tables tablesOf(const RadialSamples& samples) {
+  return {samples.rho.data(), samples.amplitude.data(), samples.step};
+}
+
+void scalarIntegrals(const RadialSamples& samples, std::span<const float> k,
+                     std::span<float> e) {
+  for (std::size_t i = 0; i < k.size(); ++i) e[i] = ApertureIntegral(samples, k[i]);
+}
+
+// The batch on the given path, on this thread.
+void integralsOn(SimdPath path, const RadialSamples& samples, std::span<const float> k,
+                 std::span<float> e) {
+  const lanes::Tables tables = tablesOf(samples);
+  switch (path) {
+#if defined(__x86_64__)
+    case SimdPath::Sse2:
+      lanes::sse2::integrals(tables, k.data(), e.data(), k.size());
+      return;
+    case SimdPath::Avx2:
+      lanes::avx2::integrals(tables, k.data(), e.data(), k.size());
+      return;
+    case SimdPath::Avx512:
+      lanes::avx512::integrals(tables, k.data(), e.data(), k.size());
+      return;
+#endif
+    default:
+      scalarIntegrals(samples, k, e);
+      return;
+  }
+}
+
+// From this many points on, a batch is split over two threads. On a 2-core
+// machine shared with other work, batches of 10^5 to 10^6 points took from
+// 0.52 to 1.05 of their single-thread time when split, depending on how busy
+// the other core was; 4096 points on AVX-512 (2 ms of work) took 1.3 to 3.2
+// times as long, the second thread waiting for a core longer than the work
+// lasts. 10^5 points are 16 ms or more on any path.
+constexpr std::size_t kThreadedBatch = 100000;
 
 }  // namespace
 
+float BESSJ0(const float& X) { return besselJ0(X); }
+
+RadialSamples radialSamples(const ApertureDistribution& aperture) {
+  const auto& r = aperture.apertureRadius;
+  const float outer = r[kApertureSamples - 1];
+  RadialSamples samples;
+  for (int j = 0; j < kApertureSamples; ++j) samples.rho[j] = r[j] / outer;
+  samples.amplitude = aperture.amplitude;
+  samples.step = (r[1] - r[0]) / outer;
+  return samples;
+}
+
 float ApertureIntegral(const ApertureDistribution& aperture, float k) {
-  return radialIntegral(aperture, [k](float rho) {
-    const float x = k * rho;
-    return BESSJ0(x);
-  });
+  return ApertureIntegral(radialSamples(aperture), k);
+}
+
+float ApertureIntegral(const RadialSamples& samples, float k) {
+  return radialIntegral(samples, [k](float rho) { return besselJ0(k * rho); });
+}
+
+void apertureIntegrals(const RadialSamples& samples, std::span<const float> k,
+                       std::span<float> e) {
+  assert(k.size() == e.size());
+  const SimdPath path = activeSimdPath();
+  if (k.size() >= kThreadedBatch && std::thread::hardware_concurrency() >= 2) {
+    // Every point is computed alone, so the split changes no result.
+    const std::size_t half = k.size() / 2;
+    try {
+      std::jthread second(integralsOn, path, std::cref(samples), k.subspan(half),
+                          e.subspan(half));
+      integralsOn(path, samples, k.first(half), e.first(half));
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: the whole batch on this one.
+    }
+  }
+  integralsOn(path, samples, k, e);
+}
+
+void apertureIntegrals(const ApertureDistribution& aperture, std::span<const float> k,
+                       std::span<float> e) {
+  apertureIntegrals(radialSamples(aperture), k, e);
+}
+
+std::size_t besselJ0s(std::span<const float> x, std::span<float> j0) {
+  assert(x.size() == j0.size());
+  switch (activeSimdPath()) {
+#if defined(__x86_64__)
+    case SimdPath::Sse2:
+      return lanes::sse2::besselJ0s(x.data(), j0.data(), x.size());
+    case SimdPath::Avx2:
+      return lanes::avx2::besselJ0s(x.data(), j0.data(), x.size());
+    case SimdPath::Avx512:
+      return lanes::avx512::besselJ0s(x.data(), j0.data(), x.size());
+#endif
+    default:
+      for (std::size_t i = 0; i < x.size(); ++i) j0[i] = besselJ0(x[i]);
+      return 0;
+  }
 }
 
 float onAxisIntegral(const ApertureDistribution& aperture) {
-  return radialIntegral(aperture, [](float) { return 1.0f; });
+  return radialIntegral(radialSamples(aperture), [](float) { return 1.0f; });
 }
 
 }  // namespace gregorian
