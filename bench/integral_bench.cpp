@@ -42,16 +42,9 @@ using Clock = std::chrono::steady_clock;
 // beamwidth 60 and level 10.
 const RadialSamples& exampleSamples() {
   static const RadialSamples samples = [] {
-    GregorianDesign design;
-    design.focalLength = 0.8f;
-    design.mainDiameter = 2.0f;
-    design.subDiameter = 0.4f;
-    convertFeedAngle(0.6f, design);
-    SubreflectorProfile profile;
-    computeDesign(design, profile);
-    ApertureMap map;
+    const GregorianDesign design = computeDesign({0.8f, 2.0f, 0.4f, 0.6f}, 0.0f).design;
     ApertureDistribution aperture;
-    tabulateAperture(design, map, aperture);
+    tabulateAperture(design, aperture);
     aperture.feedExponent = PATEXP(60.0f, 10.0f, 1);
     applyFeed(aperture.feedExponent, aperture);
     return radialSamples(aperture);

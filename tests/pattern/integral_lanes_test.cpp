@@ -202,9 +202,8 @@ ApertureDistribution litAperture(float focalLength, float mainDiameter, float su
                                  float typedFD, float beamwidth, float level) {
   const GregorianDesign design =
       designFor(focalLength, mainDiameter, subDiameter, typedFD).design;
-  ApertureMap map;
   ApertureDistribution aperture;
-  tabulateAperture(design, map, aperture);
+  tabulateAperture(design, aperture);
   aperture.feedExponent = PATEXP(beamwidth, level, 1);
   applyFeed(aperture.feedExponent, aperture);
   return aperture;
