@@ -1,6 +1,11 @@
 #pragma once
 // Renders one value into a fixed-width field. Every rounding, sign, overflow
 // and non-finite decision of the program's output is made here.
+//
+// Each function appends exactly w characters to `out` (nothing when w < 1)
+// and allocates only when `out` has to grow, so a line string reused from
+// row to row stops allocating once it has grown. Reals are rounded from
+// their exact binary value to nearest, exact halves to even.
 
 #include <cstdint>
 #include <string>
