@@ -54,6 +54,27 @@ int decimalDigits(std::uint64_t n) {
   return guess + (n >= kPow10[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 
+// Writes the last `count` decimal digits of n so that they end before p,
+// two at a time, and drops them from n; returns where they begin.
+char* writeDigitsBackwards(char* p, std::uint64_t& n, int count) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (; count >= 2; count -= 2) {
+    const auto pair = static_cast<std::size_t>(n % 100) * 2;
+    n /= 100;
+    p -= 2;
+    p[0] = kPairs[pair];
+    p[1] = kPairs[pair + 1];
+  }
+  if (count == 1) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return p;
+}
+
 // The exact decimal value of a float: 0.D1 D2 ... Dn x 10^point, Dn non-zero,
 // n = 0 for zero. m * 5^149 < 2^371 has at most 112 digits.
 struct Decimal {
@@ -161,10 +182,11 @@ void roundDecimal(Decimal& x, int keep) {
   while (x.count > 0 && x.digit[static_cast<std::size_t>(x.count - 1)] == 0) --x.count;
 }
 
-// The field's w characters appended to the line, to be filled in place.
+// The field's w characters appended to the line as blanks, for the text to
+// be written right-aligned over them.
 char* grow(std::string& out, int w) {
   const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(w));
+  out.append(static_cast<std::size_t>(w), ' ');
   return out.data() + at;
 }
 
@@ -172,20 +194,12 @@ void fillStars(char* field, int w) {
   std::memset(field, '*', static_cast<std::size_t>(w));
 }
 
-// Right-aligns text that has been written to end at field + w and starts at
-// `first`.
-void padLeft(char* field, const char* first) {
-  std::memset(field, ' ', static_cast<std::size_t>(first - field));
-}
-
 void placeRight(char* field, int w, std::string_view text) {
   if (static_cast<int>(text.size()) > w) {
     fillStars(field, w);
     return;
   }
-  char* first = field + w - text.size();
-  std::memcpy(first, text.data(), text.size());
-  padLeft(field, first);
+  std::memcpy(field + w - text.size(), text.data(), text.size());
 }
 
 // Infinities and NaNs: the full word when it fits, "Inf" when only that fits,
@@ -197,8 +211,8 @@ void renderNonFinite(char* field, float value, int w) {
   placeRight(field, w, word);
 }
 
-// Writes the exponent part "E+dd" backwards ending before `p`; at least two
-// digits, as a float never needs more.
+// Writes "E", the sign and at least two digits of the exponent backwards,
+// ending before p (a float never needs a third digit).
 char* writeExponentBackwards(char* p, int exponent) {
   int magnitude = exponent < 0 ? -exponent : exponent;
   int written = 0;
@@ -215,6 +229,11 @@ char* writeExponentBackwards(char* p, int exponent) {
 int exponentLength(int exponent) {
   const int magnitude = exponent < 0 ? -exponent : exponent;
   return 2 + std::max(2, decimalDigits(static_cast<std::uint64_t>(magnitude)));
+}
+
+// "0." with no mantissa digit holds no value at all.
+void requireMantissaDigit(int d) {
+  if (d < 1) throw std::logic_error("E field without mantissa digits");
 }
 
 // The text of an F field: an optional sign, the integer digits (or a single
@@ -273,21 +292,14 @@ void renderFixedScaled(char* field, int w, int d, bool negative, std::uint64_t n
     return;
   }
   char* p = field + w;
-  for (int i = 0; i < d; ++i) {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
+  p = writeDigitsBackwards(p, n, d);
   *--p = '.';
   if (intDigits > 0) {
-    do {
-      *--p = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n > 0);
+    p = writeDigitsBackwards(p, n, intDigits);
   } else if (shape.zero) {
     *--p = '0';
   }
   if (shape.sign) *--p = '-';
-  padLeft(field, p);
 }
 
 // Any d and any magnitude, from the exact decimal digits.
@@ -308,10 +320,11 @@ void renderFixedExact(char* field, int w, int d, const Binary& b) {
   for (int k = intDigits - 1; k >= 0; --k) *--p = static_cast<char>('0' + x.at(k));
   if (intDigits == 0 && shape.zero) *--p = '0';
   if (shape.sign) *--p = '-';
-  padLeft(field, p);
 }
 
-void renderFixed(char* field, float value, int w, int d) {
+}  // namespace
+
+void writeFixed(char* field, float value, int w, int d) {
   if (!std::isfinite(value)) {
     renderNonFinite(field, value, w);
     return;
@@ -325,11 +338,12 @@ void renderFixed(char* field, float value, int w, int d) {
   }
 }
 
-void renderExponent(char* field, float value, int w, int d) {
+void writeExponent(char* field, float value, int w, int d) {
   if (!std::isfinite(value)) {
     renderNonFinite(field, value, w);
     return;
   }
+  requireMantissaDigit(d);
   const Binary b = split(value);
   Decimal x = exactDecimal(b.m, b.e);
   roundDecimal(x, d);  // d significant digits stay non-zero
@@ -351,10 +365,9 @@ void renderExponent(char* field, float value, int w, int d) {
   *--p = '.';
   if (zero) *--p = '0';
   if (sign) *--p = '-';
-  padLeft(field, p);
 }
 
-void renderScaledExponent(char* field, float value, int w, int d) {
+void writeScaledExponent(char* field, float value, int w, int d) {
   if (!std::isfinite(value)) {
     renderNonFinite(field, value, w);
     return;
@@ -375,45 +388,42 @@ void renderScaledExponent(char* field, float value, int w, int d) {
   *--p = '.';
   *--p = static_cast<char>('0' + x.at(0));
   if (sign) *--p = '-';
-  padLeft(field, p);
 }
 
-}  // namespace
-
-void appendFixed(std::string& out, float value, int w, int d) {
-  if (w <= 0) return;
-  renderFixed(grow(out, w), value, w, d);
-}
-
-void appendExponent(std::string& out, float value, int w, int d) {
-  // "0." with no mantissa digit holds no value at all.
-  if (d < 1 && std::isfinite(value))
-    throw std::logic_error("E field without mantissa digits");
-  if (w <= 0) return;
-  renderExponent(grow(out, w), value, w, d);
-}
-
-void appendScaledExponent(std::string& out, float value, int w, int d) {
-  if (w <= 0) return;
-  renderScaledExponent(grow(out, w), value, w, d);
-}
-
-void appendInteger(std::string& out, std::int32_t value, int w) {
-  if (w <= 0) return;
+void writeInteger(char* field, std::int32_t value, int w) {
   char text[16];
   const auto result = std::to_chars(text, text + sizeof text, value);
-  placeRight(grow(out, w), w,
+  placeRight(field, w,
              std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
 }
 
-void appendText(std::string& out, std::string_view text, int w) {
-  if (w <= 0) return;
+void writeText(char* field, std::string_view text, int w) {
   if (static_cast<int>(text.size()) >= w) {
-    out.append(text.substr(0, static_cast<std::size_t>(w)));
+    std::memcpy(field, text.data(), static_cast<std::size_t>(w));
   } else {
-    out.append(static_cast<std::size_t>(w) - text.size(), ' ');
-    out.append(text);
+    std::memcpy(field + w - text.size(), text.data(), text.size());
   }
+}
+
+void appendFixed(std::string& out, float value, int w, int d) {
+  if (w > 0) writeFixed(grow(out, w), value, w, d);
+}
+
+void appendExponent(std::string& out, float value, int w, int d) {
+  if (std::isfinite(value)) requireMantissaDigit(d);
+  if (w > 0) writeExponent(grow(out, w), value, w, d);
+}
+
+void appendScaledExponent(std::string& out, float value, int w, int d) {
+  if (w > 0) writeScaledExponent(grow(out, w), value, w, d);
+}
+
+void appendInteger(std::string& out, std::int32_t value, int w) {
+  if (w > 0) writeInteger(grow(out, w), value, w);
+}
+
+void appendText(std::string& out, std::string_view text, int w) {
+  if (w > 0) writeText(grow(out, w), text, w);
 }
 
 }  // namespace gregorian

@@ -144,23 +144,24 @@ FieldValue::Kind valueKind(FieldDescriptor::Kind kind) {
   }
 }
 
-// The value's kind has been checked against the descriptor.
-void appendField(std::string& out, const FieldDescriptor& field, const FieldValue& v) {
-  switch (field.kind) {
+// Writes a value over the field's blanks; its kind has been checked
+// against the descriptor.
+void writeField(char* field, const FieldDescriptor& f, const FieldValue& v) {
+  switch (f.kind) {
     case FieldDescriptor::Kind::Fixed:
-      appendFixed(out, v.real, field.width, field.digits);
+      writeFixed(field, v.real, f.width, f.digits);
       break;
     case FieldDescriptor::Kind::Exponent:
-      appendExponent(out, v.real, field.width, field.digits);
+      writeExponent(field, v.real, f.width, f.digits);
       break;
     case FieldDescriptor::Kind::ScaledExponent:
-      appendScaledExponent(out, v.real, field.width, field.digits);
+      writeScaledExponent(field, v.real, f.width, f.digits);
       break;
     case FieldDescriptor::Kind::Integer:
-      appendInteger(out, v.integer, field.width);
+      writeInteger(field, v.integer, f.width);
       break;
     case FieldDescriptor::Kind::Text:
-      appendText(out, v.text, field.width);
+      writeText(field, v.text, f.width);
       break;
   }
 }
@@ -177,9 +178,12 @@ class LineSink {
   void field(const FieldDescriptor& field) {
     if (next_ == end_) fail(layout_, "fewer values than fields");
     const FieldValue& v = *next_++;
-    if (v.kind != valueKind(field.kind))
+    if (v.kind != valueKind(field.kind)) {
       fail(layout_, "value of the wrong kind for its field");
-    appendField(out_, field, v);
+    }
+    const std::size_t at = out_.size();
+    out_.append(static_cast<std::size_t>(field.width), ' ');
+    writeField(out_.data() + at, field, v);
   }
   bool allTaken() const { return next_ == end_; }
 
@@ -195,15 +199,14 @@ class LineSink {
 RecordLayout::RecordLayout(std::string_view layout) : text_(layout) {
   struct Recorder {
     RecordLayout& r;
-    void literal(std::string_view text) { r.literals_.append(text); }
-    void blanks(std::size_t n) { r.literals_.append(n, ' '); }
+    void literal(std::string_view text) { r.blankLine_.append(text); }
+    void blanks(std::size_t n) { r.blankLine_.append(n, ' '); }
     void field(const FieldDescriptor& field) {
-      r.pieceEnd_.push_back(r.literals_.size());
-      r.fields_.push_back(field);
+      r.fields_.push_back({field, r.blankLine_.size()});
+      blanks(static_cast<std::size_t>(field.width));
     }
   } recorder{*this};
   LayoutParser<Recorder>(text_, recorder).run();
-  pieceEnd_.push_back(literals_.size());
 }
 
 void renderRecord(std::string& out, std::string_view layout,
@@ -220,17 +223,16 @@ void renderRecord(std::string& out, const RecordLayout& layout,
   if (values.size() > n) fail(layout.text_, "more values than fields");
   const FieldValue* v = values.begin();
   for (std::size_t i = 0; i < n; ++i) {
-    if (v[i].kind != valueKind(layout.fields_[i].kind)) {
+    if (v[i].kind != valueKind(layout.fields_[i].descriptor.kind)) {
       fail(layout.text_, "value of the wrong kind for its field");
     }
   }
-  std::size_t start = 0;
+  const std::size_t start = out.size();
+  out.append(layout.blankLine_);
+  char* line = out.data() + start;
   for (std::size_t i = 0; i < n; ++i) {
-    out.append(layout.literals_, start, layout.pieceEnd_[i] - start);
-    appendField(out, layout.fields_[i], v[i]);
-    start = layout.pieceEnd_[i];
+    writeField(line + layout.fields_[i].offset, layout.fields_[i].descriptor, v[i]);
   }
-  out.append(layout.literals_, start, layout.pieceEnd_[n] - start);
 }
 
 void Destination::write(std::string_view layout,

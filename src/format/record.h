@@ -44,9 +44,10 @@ struct FieldDescriptor {
   int digits;  // d of Fw.d, Ew.d and 1PEw.d
 };
 
-// A layout parsed and checked once: its fields in order (repeat counts
-// expanded) and the literal text around them (blanks and line ends
-// included), so that rendering is copying and field formatting only.
+// A layout parsed and checked once. Every field has its width whatever its
+// value, so the line is laid out once: the literal text with blanks where
+// the fields go. Rendering copies that line and writes each value over its
+// blanks.
 class RecordLayout {
  public:
   // Throws std::logic_error for a malformed layout.
@@ -58,12 +59,14 @@ class RecordLayout {
   friend void renderRecord(std::string& out, const RecordLayout& layout,
                            std::initializer_list<FieldValue> values);
 
-  std::string text_;      // the layout as written, for error messages
-  std::string literals_;  // all literal text, end to end
-  std::vector<FieldDescriptor> fields_;
-  // literals_[pieceEnd_[i - 1], pieceEnd_[i]) precedes field i; the last
-  // piece follows the last field.
-  std::vector<std::size_t> pieceEnd_;
+  struct PlacedField {
+    FieldDescriptor descriptor;
+    std::size_t offset;  // of its first character in blankLine_
+  };
+
+  std::string text_;       // the layout as written, for error messages
+  std::string blankLine_;  // the rendered record, fields left blank
+  std::vector<PlacedField> fields_;
 };
 
 // Renders a layout with its values. A layout ending in $ leaves the record
