@@ -53,8 +53,6 @@ class RecordLayout {
   // Throws std::logic_error for a malformed layout.
   explicit RecordLayout(std::string_view layout);
 
-  std::string_view text() const { return text_; }
-
  private:
   friend void renderRecord(std::string& out, const RecordLayout& layout,
                            std::initializer_list<FieldValue> values);
