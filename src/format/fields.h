@@ -1,6 +1,13 @@
 #pragma once
 // Renders one value into a fixed-width field. Every rounding, sign, overflow
-// and non-finite decision of the program's output is made here.
+// and non-finite decision of the program's output is made here. Reals are
+// rounded from their exact binary value to nearest, exact halves to even.
+//
+// Each append function appends exactly w characters to `out` (nothing when
+// w < 1) and allocates only when `out` has to grow, so a line string reused
+// from row to row stops allocating once it has grown. Each write function
+// writes the same field in place, over w >= 1 characters at `field` that
+// hold blanks (a line laid out beforehand), and allocates nothing.
 
 #include <cstdint>
 #include <string>
@@ -18,5 +25,11 @@ void appendScaledExponent(std::string& out, float value, int w, int d);
 void appendInteger(std::string& out, std::int32_t value, int w);
 // Aw: the first w characters, or the text right-aligned in w.
 void appendText(std::string& out, std::string_view text, int w);
+
+void writeFixed(char* field, float value, int w, int d);
+void writeExponent(char* field, float value, int w, int d);
+void writeScaledExponent(char* field, float value, int w, int d);
+void writeInteger(char* field, std::int32_t value, int w);
+void writeText(char* field, std::string_view text, int w);
 
 }  // namespace gregorian

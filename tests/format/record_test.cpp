@@ -11,18 +11,20 @@
 namespace gregorian {
 namespace {
 
-// One field on its own, the record left open so that no line end follows.
-std::string field(const std::string& descriptor, FieldValue value) {
-  std::string out;
-  renderRecord(out, descriptor + " $", {value});
-  return out;
-}
-
+// A layout rendered as a string and as a RecordLayout: the two must agree.
 std::string record(std::string_view layout,
                    std::initializer_list<FieldValue> values = {}) {
   std::string out;
   renderRecord(out, layout, values);
+  std::string parsedOnce;
+  renderRecord(parsedOnce, RecordLayout(layout), values);
+  EXPECT_EQ(parsedOnce, out) << "RecordLayout of " << layout;
   return out;
+}
+
+// One field on its own, the record left open so that no line end follows.
+std::string field(const std::string& descriptor, FieldValue value) {
+  return record(descriptor + " $", {value});
 }
 
 // Every expected text is derived by hand from the field rules; the digits of
@@ -189,9 +191,9 @@ TEST(DestinationTest, NewLineRule) {
   console.write("/ ' Block'");  // the leading / ends the prompt line
   console.write("' a'");
   console.write("/ ' b'");  // after a closed line the / writes an empty line
-  console.write("' Enter Ds ' $");
+  console.write(RecordLayout("' Enter Ds ' $"));
   console.write("' Enter f/D ' $");
-  console.write("'Stop - Program terminated.'");
+  console.write(RecordLayout("'Stop - Program terminated.'"));
 
   EXPECT_EQ(consoleText.str(),
             " Enter F  Title\n"
@@ -239,6 +241,11 @@ TEST(RecordWriterTest, MalformedLayoutOrValueMismatchThrows) {
     SCOPED_TRACE(c.label);
     std::string out;
     EXPECT_THROW(renderRecord(out, c.layout, c.values), std::logic_error);
+    // Parsed once, a malformed layout fails at once; a value list that does
+    // not match fails before any text is written.
+    out = "kept";
+    EXPECT_THROW(renderRecord(out, RecordLayout(c.layout), c.values), std::logic_error);
+    EXPECT_EQ(out, "kept");
   }
 }
 
