@@ -1,5 +1,7 @@
 #include "pattern/angular.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "geometry/constants.h"
@@ -27,22 +29,28 @@ Directivity computeDirectivity(const GregorianDesign& design,
           directivityDb(design, aperture, lambda)};
 }
 
-float angularNormalisation(const ApertureDistribution& aperture) {
-  return 1.0f / onAxisIntegral(aperture);
+AngularSamples angularSamples(const ApertureDistribution& aperture) {
+  return {radialSamples(aperture), 1.0f / onAxisIntegral(aperture)};
 }
 
-void computeAngularRows(const AngularPattern& pattern,
-                        const ApertureDistribution& aperture, float normalisation,
+void computeAngularRows(const AngularPattern& pattern, const AngularSamples& samples,
                         std::int32_t first, std::span<PatternRow> out) {
   const float d = pattern.mainDiameter;
-  for (std::size_t j = 0; j < out.size(); ++j) {
+  std::array<float, kAngularBlock> k;
+  std::array<float, kAngularBlock> e;
+  const std::size_t n = std::min(out.size(), k.size());
+  for (std::size_t j = 0; j < n; ++j) {
     const float theta = pattern.range.at(first + static_cast<std::int32_t>(j));
     const float s = std::sin(std::fabs(theta * DegreeFactor));
-    const float k = d * Pi * s / pattern.wavelength;
-    const float e = ApertureIntegral(aperture, k) * normalisation;
-    float amplitude = 20.0f * std::log10(std::fabs(e));
+    k[j] = d * Pi * s / pattern.wavelength;
+    out[j].x = theta;
+  }
+  apertureIntegrals(samples.radial, std::span(k.data(), n), std::span(e.data(), n));
+  for (std::size_t j = 0; j < n; ++j) {
+    const float value = e[j] * samples.normalisation;
+    float amplitude = 20.0f * std::log10(std::fabs(value));
     if (!pattern.normalised) amplitude = amplitude + pattern.directivityDb;
-    out[j] = {theta, amplitude};
+    out[j].amplitudeDb = amplitude;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "geometry/length_unit.h"
 #include "geometry/range.h"
 #include "illumination/aperture.h"
+#include "pattern/integral.h"
 #include "pattern/uspace.h"
 
 namespace gregorian {
@@ -47,29 +48,36 @@ struct AngularPattern {
   SteppedRange range;
 };
 
-// Rows are computed this many at a time and handed out before the next ones,
-// so memory stays bounded whatever the count.
-inline constexpr std::int32_t kAngularBlock = 64;
+// Rows are computed this many at a time (several at once in vector lanes)
+// and handed out before the next ones, so memory stays bounded whatever the
+// count.
+inline constexpr std::int32_t kAngularBlock = 256;
 
-// Rows first to first + out.size() - 1 (0-based) of the table.
-void computeAngularRows(const AngularPattern& pattern,
-                        const ApertureDistribution& aperture, float normalisation,
+// What every row of a table shares: the aperture's radial samples and the
+// normalisation 1/E(0).
+struct AngularSamples {
+  RadialSamples radial;
+  float normalisation = 0.0f;
+};
+
+AngularSamples angularSamples(const ApertureDistribution& aperture);
+
+// Rows first to first + out.size() - 1 (0-based) of the table, at most
+// kAngularBlock of them.
+void computeAngularRows(const AngularPattern& pattern, const AngularSamples& samples,
                         std::int32_t first, std::span<PatternRow> out);
-
-// 1/E(0): the normalisation of every angular table of the distribution.
-float angularNormalisation(const ApertureDistribution& aperture);
 
 // Hands every row to onRow in order.
 template <typename OnRow>
-void forEachAngularRow(const AngularPattern& pattern,
-                       const ApertureDistribution& aperture, OnRow&& onRow) {
-  const float normalisation = angularNormalisation(aperture);
+void forEachAngularRow(const AngularPattern& pattern, const ApertureDistribution& aperture,
+                       OnRow&& onRow) {
+  const AngularSamples samples = angularSamples(aperture);
   std::array<PatternRow, kAngularBlock> block;
   const std::int32_t rows = pattern.range.rows();
   for (std::int32_t first = 0; first < rows; first += kAngularBlock) {
     const std::int32_t n = std::min(kAngularBlock, rows - first);
     const std::span<PatternRow> out(block.data(), static_cast<std::size_t>(n));
-    computeAngularRows(pattern, aperture, normalisation, first, out);
+    computeAngularRows(pattern, samples, first, out);
     for (const PatternRow& row : out) onRow(row);
   }
 }

@@ -12,15 +12,21 @@ PatternRow USpaceTable::row(std::int32_t index) const {
           uSpaceAmplitudeDb(integral[static_cast<std::size_t>(index)], peak)};
 }
 
+// The integrals are computed together (several rows at once, on both cores
+// for a long table), then scanned for the peak in row order.
 USpaceTable computeUSpaceTable(const ApertureDistribution& aperture,
                                const SteppedRange& range, float previousPeak) {
   USpaceTable table;
   table.range = range;
   table.peak = previousPeak;
-  table.integral.resize(static_cast<std::size_t>(range.rows()));
-  for (std::int32_t i = 0; i < range.rows(); ++i) {
-    const float e = ApertureIntegral(aperture, Pi * std::fabs(range.at(i)));
-    table.integral[static_cast<std::size_t>(i)] = e;
+  const auto rows = static_cast<std::size_t>(range.rows());
+  std::vector<float> k(rows);
+  for (std::size_t i = 0; i < rows; ++i) {
+    k[i] = Pi * std::fabs(range.at(static_cast<std::int32_t>(i)));
+  }
+  table.integral.resize(rows);
+  apertureIntegrals(aperture, k, table.integral);
+  for (const float e : table.integral) {
     if (std::fabs(e) > table.peak) table.peak = std::fabs(e);
   }
   return table;

@@ -33,7 +33,10 @@ constexpr const char* kDimensionBlock =
 
 constexpr const char* kMachiningHeading =
     "/' Subreflector dimensions'/'   Diameter   Depth   '";
-constexpr const char* kMachiningRow = "F10.3 F9.3";
+const RecordLayout& machiningRowLayout() {
+  static const RecordLayout layout("F10.3 F9.3");
+  return layout;
+}
 
 constexpr const char* kApertureTitle = "/' Aperture distribution calculations'";
 constexpr const char* kFeed = "' Feed Beamwidth: ' F8.2 ' Level (dB): ' F8.2";
@@ -41,7 +44,10 @@ constexpr const char* kLosses =
     "' Spillover Loss dB = ' F8.3/' Amplitude Taper   = ' F8.3";
 
 constexpr const char* kUSpaceHeader = "' Sin(Theta)*dia/wavel  Amplitude dB'";
-constexpr const char* kUSpaceRow = "F16.4 F16.3";
+const RecordLayout& uSpaceRowLayout() {
+  static const RecordLayout layout("F16.4 F16.3");
+  return layout;
+}
 
 constexpr const char* kDirectivityBlock =
     "' Main diameter:       ' F9.3 A3"
@@ -50,7 +56,10 @@ constexpr const char* kDirectivityBlock =
 constexpr const char* kAbsoluteNote =
     "/' Without Diffraction Loss from Finite Subreflector'";
 constexpr const char* kAngularHeader = "/' Pattern Angle  Amplitude dB'";
-constexpr const char* kAngularRow = "F12.4 F13.2";
+const RecordLayout& angularRowLayout() {
+  static const RecordLayout layout("F12.4 F13.2");
+  return layout;
+}
 
 constexpr const char* kBeamwidthSweepHeader =
     "/' Beamwidth level dB = ' F8.2"
@@ -58,7 +67,10 @@ constexpr const char* kBeamwidthSweepHeader =
 constexpr const char* kLevelSweepHeader =
     "/' Beamwidth = ' F8.2"
     "/' Edge Taper Spillover  Taper Loss   Total'";
-constexpr const char* kSweepRow = "F8.2 F11.3 F12.3 F10.3";
+const RecordLayout& sweepRowLayout() {
+  static const RecordLayout layout("F8.2 F11.3 F12.3 F10.3");
+  return layout;
+}
 
 }  // namespace
 
@@ -76,14 +88,14 @@ void TextReport::warn(const std::vector<std::string>& warnings) {
   }
 }
 
-void TextReport::logThenConsole(std::string_view layout,
-                                std::initializer_list<FieldValue> values) {
+template <typename Layout>
+void TextReport::logThenConsole(const Layout& layout, std::initializer_list<FieldValue> values) {
   log_.write(layout, values);
   console_.write(layout, values);
 }
 
-void TextReport::consoleThenLog(std::string_view layout,
-                                std::initializer_list<FieldValue> values) {
+template <typename Layout>
+void TextReport::consoleThenLog(const Layout& layout, std::initializer_list<FieldValue> values) {
   console_.write(layout, values);
   log_.write(layout, values);
 }
@@ -105,7 +117,7 @@ void TextReport::beginMachiningTable(const SteppedRange&) {
 }
 
 void TextReport::machiningRow(const MachiningRow& row) {
-  consoleThenLog(kMachiningRow, {row.diameter, row.depth});
+  consoleThenLog(machiningRowLayout(), {row.diameter, row.depth});
 }
 
 void TextReport::apertureTabulated(const ApertureDistribution&) {
@@ -123,7 +135,7 @@ void TextReport::uSpaceTable(const USpaceTable& table) {
   consoleThenLog(kUSpaceHeader);
   for (std::int32_t i = 0; i < table.rows(); ++i) {
     const PatternRow row = table.row(i);
-    logThenConsole(kUSpaceRow, {row.x, row.amplitudeDb});
+    logThenConsole(uSpaceRowLayout(), {row.x, row.amplitudeDb});
   }
 }
 
@@ -139,7 +151,7 @@ void TextReport::beginAngularTable(const AngularPattern& pattern) {
 }
 
 void TextReport::angularRow(const PatternRow& row) {
-  consoleThenLog(kAngularRow, {row.x, row.amplitudeDb});
+  consoleThenLog(angularRowLayout(), {row.x, row.amplitudeDb});
 }
 
 // A sweep's rows may well reach the isotropic limit (a level of 0, a
@@ -151,7 +163,7 @@ void TextReport::beginSweep(const SweepRequest& request) {
 }
 
 void TextReport::sweepRow(const SweepRow& row) {
-  logThenConsole(kSweepRow, {row.x, row.spillover, row.taper, row.total});
+  logThenConsole(sweepRowLayout(), {row.x, row.spillover, row.taper, row.total});
 }
 
 void TextReport::exportWritten(const ExportSummary& summary) {

@@ -51,10 +51,12 @@ class TextReport final : public Reporter {
 
  private:
   void warn(const std::vector<std::string>& warnings);
-  void logThenConsole(std::string_view layout,
-                      std::initializer_list<FieldValue> values = {});
-  void consoleThenLog(std::string_view layout,
-                      std::initializer_list<FieldValue> values = {});
+  // A layout is a string, or a RecordLayout for the rows of long tables,
+  // parsed once.
+  template <typename Layout>
+  void logThenConsole(const Layout& layout, std::initializer_list<FieldValue> values = {});
+  template <typename Layout>
+  void consoleThenLog(const Layout& layout, std::initializer_list<FieldValue> values = {});
 
   Destination& console_;
   Destination& log_;
