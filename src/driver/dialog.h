@@ -25,6 +25,8 @@ struct DialogOptions {
   // writing them would destroy the answers still to be read or the output.
   std::optional<FileIdentity> standardInput;
   std::optional<FileIdentity> standardOutput;
+  // Where the pictures of the session go (--plots); none when empty.
+  std::optional<std::filesystem::path> plotsFolder;
 };
 
 // Runs a whole session. Relative file names are taken in workDir. Returns

@@ -16,11 +16,36 @@ Session::Session(std::istream& in, std::ostream& out, std::ostream& err,
       workDir_(std::move(workDir)),
       options_(options),
       console_(out),
-      logLines_(log_.stream()),
+      logLines_(logStream_),
       errLines_(err),
       keyboard_(in, [this] { flush(); }),
       ask_(keyboard_, console_, options.interactive, options.maxTableRows),
-      text_({.console = console_, .log = logLines_, .warnings = errLines_}) {}
+      text_({.console = console_, .log = logLines_, .warnings = errLines_}) {
+  // A failed write of the log file reaches the writer, not a silent bad bit.
+  logStream_.exceptions(std::ios::badbit);
+  reporters_.add(text_);
+}
+
+std::streamsize Session::LogCopy::xsputn(const char* text, std::streamsize size) {
+  session_.log_.stream().write(text, size);
+  if (session_.figures_) {
+    session_.figures_->logText({text, static_cast<std::size_t>(size)});
+  }
+  return size;
+}
+
+Session::LogCopy::int_type Session::LogCopy::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char character = traits_type::to_char_type(c);
+  xsputn(&character, 1);
+  return c;
+}
+
+void Session::startPictures() {
+  if (!options_.plotsFolder) return;
+  figures_ = std::make_unique<FigureReport>(workDir_ / *options_.plotsFolder);
+  reporters_.add(*figures_);
+}
 
 void Session::flush() {
   if (log_.isOpen()) {
@@ -75,6 +100,7 @@ void Session::finish() {
   flush();
   console_.write("'Stop - Program terminated.'");
   log_.close();
+  if (figures_) figures_->writePage();
   flush();
 }
 
@@ -82,6 +108,7 @@ void Session::closeAfterFailure() noexcept {
   try {
     out_.flush();
     log_.close();
+    if (figures_) figures_->writePage();
   } catch (const std::exception&) {
     // The first failure is the one reported.
   }

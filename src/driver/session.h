@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "driver/keyboard.h"
 #include "format/record.h"
 #include "io/output_file.h"
+#include "report/figure_report.h"
+#include "report/reporters.h"
 #include "report/text_report.h"
 
 namespace gregorian {
@@ -24,7 +27,10 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   Asker& ask() { return ask_; }
-  Reporter& report() { return text_; }
+  Reporter& report() { return reporters_; }
+
+  // With pictures asked for, creates their folder; fatal when it cannot.
+  void startPictures();
 
   // Asks for the report log's name and creates it.
   void openReportLog();
@@ -54,12 +60,28 @@ class Session {
   DialogOptions options_;
   OutputFile log_{"report log"};
   std::filesystem::path logPath_;
+  std::unique_ptr<FigureReport> figures_;
+  // The log's text goes to the file and, with pictures, to their page.
+  class LogCopy : public std::streambuf {
+   public:
+    explicit LogCopy(Session& session) : session_(session) {}
+
+   protected:
+    std::streamsize xsputn(const char* text, std::streamsize size) override;
+    int_type overflow(int_type c) override;
+
+   private:
+    Session& session_;
+  };
+  LogCopy logCopy_{*this};
+  std::ostream logStream_{&logCopy_};
   Destination console_;
   Destination logLines_;
   Destination errLines_;
   Keyboard keyboard_;
   Asker ask_;
   TextReport text_;
+  Reporters reporters_;
 };
 
 }  // namespace gregorian

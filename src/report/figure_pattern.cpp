@@ -31,7 +31,7 @@ void PatternFigure::addRow(float x, float dB) {
   ++rows_;
   if (!std::isfinite(dB)) {
     ++nonFiniteRows_;
-  } else if (kind_ == PatternKind::USpace && dB == kPatternFloorDb) {
+  } else if (kind_ == PatternKind::USpace && dB == kFloorDb) {
     ++floorRows_;
   } else {
     span_.take(dB);

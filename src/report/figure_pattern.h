@@ -7,16 +7,13 @@
 #include <ostream>
 #include <string>
 
+#include "pattern/uspace.h"
 #include "plot/thinning.h"
 #include "report/decibel_range.h"
 
 namespace gregorian {
 
 enum class PatternKind { USpace, Angular };
-
-// The floor that the U-space table writes for a ratio of 1e-12 or less; such
-// rows stay out of the plotted range.
-inline constexpr float kPatternFloorDb = -240.0f;
 
 // What the caption says of an angular table.
 struct PatternDirectivity {

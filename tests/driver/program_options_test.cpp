@@ -61,7 +61,7 @@ TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
     const Outcome o = run(arguments);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "usage: gregorian [--help | --version]\n");
+    EXPECT_EQ(o.err, "usage: gregorian [--plots DIR | --help | --version]\n");
   }
 }
 

@@ -110,7 +110,7 @@ void writeSamples(Samples& s) {
           [&](std::int32_t, float u) {
             const float ratio =
                 std::fabs(ApertureIntegral(aperture, Pi * std::fabs(u)) / peak);
-            return ratio > 1e-12f ? 20.0f * std::log10(ratio) : kPatternFloorDb;
+            return ratio > 1e-12f ? 20.0f * std::log10(ratio) : kFloorDb;
           });
   pattern(
       s, "pattern_angular", kCurveColour, PatternKind::Angular, 401, 0.0f, 0.005f,
@@ -126,7 +126,7 @@ void writeSamples(Samples& s) {
       s, "pattern_no_finite", kNoCurve, PatternKind::Angular, 50, 0.0f, 1.0f,
       [](std::int32_t, float) { return kNaN; }, PatternDirectivity{40.0f, true});
   pattern(s, "pattern_floor", kNoCurve, PatternKind::USpace, 30, -3.0f, 0.2f,
-          [](std::int32_t, float) { return kPatternFloorDb; });
+          [](std::int32_t, float) { return kFloorDb; });
   pattern(s, "pattern_mixed", kCurveColour, PatternKind::Angular, 400, -10.0f, 0.05f,
           [](std::int32_t i, float x) {
             if (i % 37 == 5) return kNaN;

@@ -1,0 +1,46 @@
+#pragma once
+// Several reports of one session behind the one interface the dialog speaks
+// to: each result goes to each of them, in the order they were added.
+
+#include <vector>
+
+#include "report/reporter.h"
+
+namespace gregorian {
+
+class Reporters final : public Reporter {
+ public:
+  void add(Reporter& reporter) { reporters_.push_back(&reporter); }
+
+  void design(const GregorianDesign& d) override { each(&Reporter::design, d); }
+  void beginMachiningTable(const SteppedRange& r) override {
+    each(&Reporter::beginMachiningTable, r);
+  }
+  void machiningRow(const MachiningRow& row) override { each(&Reporter::machiningRow, row); }
+  void endMachiningTable() override { each(&Reporter::endMachiningTable); }
+  void apertureTabulated(const ApertureDistribution& a) override {
+    each(&Reporter::apertureTabulated, a);
+  }
+  void feedApplied(const ApertureDistribution& a) override { each(&Reporter::feedApplied, a); }
+  void uSpaceTable(const USpaceTable& t) override { each(&Reporter::uSpaceTable, t); }
+  void directivity(const Directivity& d) override { each(&Reporter::directivity, d); }
+  void beginAngularTable(const AngularPattern& p) override {
+    each(&Reporter::beginAngularTable, p);
+  }
+  void angularRow(const PatternRow& row) override { each(&Reporter::angularRow, row); }
+  void endAngularTable() override { each(&Reporter::endAngularTable); }
+  void beginSweep(const SweepRequest& r) override { each(&Reporter::beginSweep, r); }
+  void sweepRow(const SweepRow& row) override { each(&Reporter::sweepRow, row); }
+  void endSweep() override { each(&Reporter::endSweep); }
+  void exportWritten(const ExportSummary& s) override { each(&Reporter::exportWritten, s); }
+
+ private:
+  template <typename Method, typename... Args>
+  void each(Method method, const Args&... args) {
+    for (Reporter* reporter : reporters_) (reporter->*method)(args...);
+  }
+
+  std::vector<Reporter*> reporters_;
+};
+
+}  // namespace gregorian
