@@ -69,8 +69,8 @@ void computeAngularRows(const AngularPattern& pattern, const AngularSamples& sam
 
 // Hands every row to onRow in order.
 template <typename OnRow>
-void forEachAngularRow(const AngularPattern& pattern, const ApertureDistribution& aperture,
-                       OnRow&& onRow) {
+void forEachAngularRow(const AngularPattern& pattern,
+                       const ApertureDistribution& aperture, OnRow&& onRow) {
   const AngularSamples samples = angularSamples(aperture);
   std::array<PatternRow, kAngularBlock> block;
   const std::int32_t rows = pattern.range.rows();

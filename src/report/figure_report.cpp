@@ -96,12 +96,14 @@ void FigureReport::beginAngularTable(const AngularPattern& pattern) {
   open_ = startPicture("pattern-angular");
   const std::int32_t rows = pattern.range.rows();
   angularNormalised_ = pattern.normalised;
-  pattern_ = std::make_unique<PatternFigure>(PatternKind::Angular, rows, pattern.range.at(0),
-                                             pattern.range.at(rows > 0 ? rows - 1 : 0),
-                                             open_.csv->stream());
+  pattern_ = std::make_unique<PatternFigure>(
+      PatternKind::Angular, rows, pattern.range.at(0),
+      pattern.range.at(rows > 0 ? rows - 1 : 0), open_.csv->stream());
 }
 
-void FigureReport::angularRow(const PatternRow& row) { pattern_->addRow(row.x, row.amplitudeDb); }
+void FigureReport::angularRow(const PatternRow& row) {
+  pattern_->addRow(row.x, row.amplitudeDb);
+}
 
 void FigureReport::endAngularTable() {
   std::ostringstream svg;
@@ -115,10 +117,9 @@ void FigureReport::beginSweep(const SweepRequest& request) {
   open_ = startPicture(request.choice == SweepChoice::Beamwidth ? "sweep-beamwidth"
                                                                 : "sweep-level");
   const std::int32_t rows = request.range.rows();
-  sweep_ = std::make_unique<SweepFigure>(request.choice, request.fixedValue, rows,
-                                         request.range.at(0),
-                                         request.range.at(rows > 0 ? rows - 1 : 0),
-                                         open_.csv->stream());
+  sweep_ = std::make_unique<SweepFigure>(
+      request.choice, request.fixedValue, rows, request.range.at(0),
+      request.range.at(rows > 0 ? rows - 1 : 0), open_.csv->stream());
 }
 
 void FigureReport::sweepRow(const SweepRow& row) { sweep_->addRow(row); }

@@ -16,12 +16,16 @@ class Reporters final : public Reporter {
   void beginMachiningTable(const SteppedRange& r) override {
     each(&Reporter::beginMachiningTable, r);
   }
-  void machiningRow(const MachiningRow& row) override { each(&Reporter::machiningRow, row); }
+  void machiningRow(const MachiningRow& row) override {
+    each(&Reporter::machiningRow, row);
+  }
   void endMachiningTable() override { each(&Reporter::endMachiningTable); }
   void apertureTabulated(const ApertureDistribution& a) override {
     each(&Reporter::apertureTabulated, a);
   }
-  void feedApplied(const ApertureDistribution& a) override { each(&Reporter::feedApplied, a); }
+  void feedApplied(const ApertureDistribution& a) override {
+    each(&Reporter::feedApplied, a);
+  }
   void uSpaceTable(const USpaceTable& t) override { each(&Reporter::uSpaceTable, t); }
   void directivity(const Directivity& d) override { each(&Reporter::directivity, d); }
   void beginAngularTable(const AngularPattern& p) override {
@@ -32,7 +36,9 @@ class Reporters final : public Reporter {
   void beginSweep(const SweepRequest& r) override { each(&Reporter::beginSweep, r); }
   void sweepRow(const SweepRow& row) override { each(&Reporter::sweepRow, row); }
   void endSweep() override { each(&Reporter::endSweep); }
-  void exportWritten(const ExportSummary& s) override { each(&Reporter::exportWritten, s); }
+  void exportWritten(const ExportSummary& s) override {
+    each(&Reporter::exportWritten, s);
+  }
 
  private:
   template <typename Method, typename... Args>

@@ -89,13 +89,15 @@ void TextReport::warn(const std::vector<std::string>& warnings) {
 }
 
 template <typename Layout>
-void TextReport::logThenConsole(const Layout& layout, std::initializer_list<FieldValue> values) {
+void TextReport::logThenConsole(const Layout& layout,
+                                std::initializer_list<FieldValue> values) {
   log_.write(layout, values);
   console_.write(layout, values);
 }
 
 template <typename Layout>
-void TextReport::consoleThenLog(const Layout& layout, std::initializer_list<FieldValue> values) {
+void TextReport::consoleThenLog(const Layout& layout,
+                                std::initializer_list<FieldValue> values) {
   console_.write(layout, values);
   log_.write(layout, values);
 }

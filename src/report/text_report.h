@@ -54,9 +54,11 @@ class TextReport final : public Reporter {
   // A layout is a string, or a RecordLayout for the rows of long tables,
   // parsed once.
   template <typename Layout>
-  void logThenConsole(const Layout& layout, std::initializer_list<FieldValue> values = {});
+  void logThenConsole(const Layout& layout,
+                      std::initializer_list<FieldValue> values = {});
   template <typename Layout>
-  void consoleThenLog(const Layout& layout, std::initializer_list<FieldValue> values = {});
+  void consoleThenLog(const Layout& layout,
+                      std::initializer_list<FieldValue> values = {});
 
   Destination& console_;
   Destination& log_;
