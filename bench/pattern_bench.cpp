@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <ostream>
 #include <streambuf>
 
@@ -19,6 +20,7 @@
 #include "illumination/feed.h"
 #include "pattern/angular.h"
 #include "pattern/integral.h"
+#include "pattern/simd.h"
 #include "pattern/uspace.h"
 #include "report/text_report.h"
 
@@ -134,6 +136,56 @@ void BM_AngularTable2001(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_AngularTable2001)->Unit(benchmark::kMillisecond);
+
+// The whole 999,999-row U-space table of the longest session, u from 0 to
+// 200, its integrals on a path and its rows formatted, as a ratio to the same
+// table on the scalar path timed alongside it.
+double wholeTableSeconds(SimdPath path, TextReport& report, const SteppedRange& range) {
+  forceSimdPath(path);
+  const auto start = std::chrono::steady_clock::now();
+  report.uSpaceTable(computeUSpaceTable(example().aperture, range, kPatternPeakStart));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_USpaceTable999999(benchmark::State& state, SimdPath path) {
+  if (!simdPathAvailable(path)) {
+    state.SkipWithError("this processor lacks the path");
+    return;
+  }
+  NullBuffer sink;
+  std::ostream stream(&sink);
+  Destination console(stream);
+  Destination log(stream);
+  TextReport report({.console = console, .log = log, .warnings = log});
+  constexpr std::int32_t kRows = 999999;
+  const SteppedRange range{0.0f, 200.0f, 200.0f / static_cast<float>(kRows), kRows};
+  const SimdPath previous = activeSimdPath();
+  double pathSeconds = 0.0;
+  double scalarSeconds = 0.0;
+  for (auto _ : state) {
+    if (path != SimdPath::Scalar)
+      scalarSeconds += wholeTableSeconds(SimdPath::Scalar, report, range);
+    const double seconds = wholeTableSeconds(path, report, range);
+    pathSeconds += seconds;
+    state.SetIterationTime(seconds);
+  }
+  if (path == SimdPath::Scalar) scalarSeconds = pathSeconds;
+  forceSimdPath(previous);
+  state.counters["ratio"] = pathSeconds / scalarSeconds;
+}
+
+const int kWholeTables = [] {
+  for (SimdPath path :
+       {SimdPath::Scalar, SimdPath::Sse2, SimdPath::Avx2, SimdPath::Avx512}) {
+    benchmark::RegisterBenchmark(
+        ("BM_USpaceTable999999/" + std::string(simdPathName(path))).c_str(),
+        BM_USpaceTable999999, path)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return 0;
+}();
 
 }  // namespace
 
