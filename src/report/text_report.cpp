@@ -33,10 +33,6 @@ constexpr const char* kDimensionBlock =
 
 constexpr const char* kMachiningHeading =
     "/' Subreflector dimensions'/'   Diameter   Depth   '";
-const RecordLayout& machiningRowLayout() {
-  static const RecordLayout layout("F10.3 F9.3");
-  return layout;
-}
 
 constexpr const char* kApertureTitle = "/' Aperture distribution calculations'";
 constexpr const char* kFeed = "' Feed Beamwidth: ' F8.2 ' Level (dB): ' F8.2";
@@ -44,10 +40,6 @@ constexpr const char* kLosses =
     "' Spillover Loss dB = ' F8.3/' Amplitude Taper   = ' F8.3";
 
 constexpr const char* kUSpaceHeader = "' Sin(Theta)*dia/wavel  Amplitude dB'";
-const RecordLayout& uSpaceRowLayout() {
-  static const RecordLayout layout("F16.4 F16.3");
-  return layout;
-}
 
 constexpr const char* kDirectivityBlock =
     "' Main diameter:       ' F9.3 A3"
@@ -56,10 +48,6 @@ constexpr const char* kDirectivityBlock =
 constexpr const char* kAbsoluteNote =
     "/' Without Diffraction Loss from Finite Subreflector'";
 constexpr const char* kAngularHeader = "/' Pattern Angle  Amplitude dB'";
-const RecordLayout& angularRowLayout() {
-  static const RecordLayout layout("F12.4 F13.2");
-  return layout;
-}
 
 constexpr const char* kBeamwidthSweepHeader =
     "/' Beamwidth level dB = ' F8.2"
@@ -67,10 +55,6 @@ constexpr const char* kBeamwidthSweepHeader =
 constexpr const char* kLevelSweepHeader =
     "/' Beamwidth = ' F8.2"
     "/' Edge Taper Spillover  Taper Loss   Total'";
-const RecordLayout& sweepRowLayout() {
-  static const RecordLayout layout("F8.2 F11.3 F12.3 F10.3");
-  return layout;
-}
 
 }  // namespace
 
@@ -119,7 +103,7 @@ void TextReport::beginMachiningTable(const SteppedRange&) {
 }
 
 void TextReport::machiningRow(const MachiningRow& row) {
-  consoleThenLog(machiningRowLayout(), {row.diameter, row.depth});
+  consoleThenLog(machiningRow_, {row.diameter, row.depth});
 }
 
 void TextReport::apertureTabulated(const ApertureDistribution&) {
@@ -137,7 +121,7 @@ void TextReport::uSpaceTable(const USpaceTable& table) {
   consoleThenLog(kUSpaceHeader);
   for (std::int32_t i = 0; i < table.rows(); ++i) {
     const PatternRow row = table.row(i);
-    logThenConsole(uSpaceRowLayout(), {row.x, row.amplitudeDb});
+    logThenConsole(uSpaceRow_, {row.x, row.amplitudeDb});
   }
 }
 
@@ -153,7 +137,7 @@ void TextReport::beginAngularTable(const AngularPattern& pattern) {
 }
 
 void TextReport::angularRow(const PatternRow& row) {
-  consoleThenLog(angularRowLayout(), {row.x, row.amplitudeDb});
+  consoleThenLog(angularRow_, {row.x, row.amplitudeDb});
 }
 
 // A sweep's rows may well reach the isotropic limit (a level of 0, a
@@ -165,7 +149,7 @@ void TextReport::beginSweep(const SweepRequest& request) {
 }
 
 void TextReport::sweepRow(const SweepRow& row) {
-  logThenConsole(sweepRowLayout(), {row.x, row.spillover, row.taper, row.total});
+  logThenConsole(sweepRow_, {row.x, row.spillover, row.taper, row.total});
 }
 
 void TextReport::exportWritten(const ExportSummary& summary) {

@@ -63,6 +63,11 @@ class TextReport final : public Reporter {
   Destination& console_;
   Destination& log_;
   Destination& warnings_;
+  // The rows of the long tables, their layouts parsed once.
+  const RecordLayout machiningRow_{"F10.3 F9.3"};
+  const RecordLayout uSpaceRow_{"F16.4 F16.3"};
+  const RecordLayout angularRow_{"F12.4 F13.2"};
+  const RecordLayout sweepRow_{"F8.2 F11.3 F12.3 F10.3"};
 };
 
 }  // namespace gregorian
