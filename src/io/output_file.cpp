@@ -77,6 +77,23 @@ void forgetTemporary(int slot) {
   if (slot >= 0) gTemporaryInUse[slot] = 0;
 }
 
+// Holds back SIGTERM, SIGINT and SIGHUP for its lifetime.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&held, signal);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 mode_t creationMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -184,7 +201,6 @@ void OutputFile::open(const std::filesystem::path& path, std::string name, Mode 
   target_ = path;
   temporary_.clear();
   int fd = -1;
-  int createError = 0;
   if (mode == Mode::ReplaceWhenComplete) {
     // A name that is a symbolic link replaces the file it points to.
     std::error_code ignored;
@@ -206,17 +222,22 @@ void OutputFile::open(const std::filesystem::path& path, std::string name, Mode 
            target_.filename().native().size() > static_cast<std::size_t>(nameMax))) {
         fail("create", ENAMETOOLONG);
       }
+      installCleanupHandlers();
       std::string pattern = (folder / ".gregorian-XXXXXX").string();
-      fd = mkostemp(pattern.data(), O_CLOEXEC);
+      {
+        // A signal between creating the temporary and noting it for the
+        // handler would leave it behind.
+        const SignalsHeld held;
+        fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd >= 0) slot_ = registerTemporary(pattern);
+      }
       if (fd >= 0) {
         temporary_ = pattern;
-        slot_ = registerTemporary(pattern);
-        installCleanupHandlers();
         fchmod(fd, exists ? (existing.st_mode & 07777) : creationMode());
-      } else {
-        createError = errno;
-        // Without a temporary, a writable file that exists is written in place.
-        if (!exists) fail("create", createError);
+      } else if (!exists) {
+        // Without a temporary, a writable file that exists is written in
+        // place; a new one cannot be made here at all.
+        fail("create", errno);
       }
     }
   }
@@ -237,6 +258,7 @@ void OutputFile::close() {
   buffer_->drain();
   buffer_->closeFd();
   if (!temporary_.empty()) {
+    const SignalsHeld held;
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) fail("write", errno);
     temporary_.clear();
     forgetTemporary(std::exchange(slot_, -1));
