@@ -65,20 +65,12 @@ TEST_F(DialogTest, AnswersPassedOverChangeNoResult) {
       {"choice 3", kSweepChoice, "3", true, choicePrompt},
       {"more U points than a table holds", kURange, "0 1e9 1", true, tooMany},
   };
-  const SessionRun& ref = reference();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
     const auto lines =
         c.insert ? insertedBefore(c.line, c.typed) : replaced(c.line, c.typed);
     const SessionRun s = runSession(lines, folder_, kAll, "report.log");
-    EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.err, "");
-    EXPECT_EQ(s.log, ref.log);
-    const std::size_t at = ref.consoleAtWait[c.line].size();
-    EXPECT_EQ(s.console, ref.console.substr(0, at) + c.repeated + ref.console.substr(at));
-    for (const auto& [name, text] : referenceFiles()) {
-      EXPECT_EQ(readFile(folder_.path() / name), text) << name;
-    }
+    expectReferenceResults(s, c.line, c.repeated);
   }
 }
 

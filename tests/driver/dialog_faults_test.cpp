@@ -93,18 +93,10 @@ TEST_F(DialogTest, EveryTableAndExportRefusesMoreRowsThanTheLimit) {
       {"sweep of 1e38 rows", kSweepRange, "100 1e38 1",
        tooMany + " Enter feed beamwidth  start, stop, step "},
   };
-  const SessionRun& ref = reference();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
     const SessionRun s = runSession(insertedBefore(c.line, c.typed), folder_);
-    EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.err, "");
-    EXPECT_EQ(s.log, ref.log);
-    const std::size_t at = ref.consoleAtWait[c.line].size();
-    EXPECT_EQ(s.console, ref.console.substr(0, at) + c.repeated + ref.console.substr(at));
-    for (const auto& [name, text] : referenceFiles()) {
-      EXPECT_EQ(readFile(folder_.path() / name), text) << name;
-    }
+    expectReferenceResults(s, c.line, c.repeated);
   }
 }
 

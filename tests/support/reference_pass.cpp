@@ -54,6 +54,19 @@ void DialogTest::expectEndedAt(const SessionRun& s, std::size_t line,
   EXPECT_EQ(s.log, reference().logAtWait[line]);
 }
 
+void DialogTest::expectReferenceResults(const SessionRun& s, std::size_t line,
+                                        const std::string& repeated) const {
+  const SessionRun& ref = reference();
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.err, "");
+  EXPECT_EQ(s.log, ref.log);
+  const std::size_t at = ref.consoleAtWait[line].size();
+  EXPECT_EQ(s.console, ref.console.substr(0, at) + repeated + ref.console.substr(at));
+  for (const auto& [name, text] : referenceFiles()) {
+    EXPECT_EQ(readFile(folder_.path() / name), text) << name;
+  }
+}
+
 void DialogTest::expectEveryWaitKeepsTheLog(const std::vector<std::string>& lines,
                                             const SessionRun& whole) {
   ScratchFolder folder;

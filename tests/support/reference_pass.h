@@ -56,6 +56,12 @@ class DialogTest : public testing::Test {
   static void expectEndedAt(const SessionRun& s, std::size_t line,
                             const std::string& err);
 
+  // A session whose answers were passed over, refused or asked again at line
+  // `line`: its results are those of the reference pass, and its console is
+  // the reference console with `repeated` shown at that prompt.
+  void expectReferenceResults(const SessionRun& s, std::size_t line,
+                              const std::string& repeated) const;
+
   // Ending the input at every line of the session: each time the run ends with
   // the end-of-input error, and the log holds exactly what was on disk while
   // the whole session waited there, a prefix of the whole session's log.
