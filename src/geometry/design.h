@@ -73,11 +73,6 @@ struct DesignFaults {
   bool subNotBelowMain = false;       // Ds >= D
   bool feedAngleNotBelow180 = false;  // the full feed subtended angle
   bool dimensionsNotFinite = false;   // a reported dimension is not finite
-
-  bool any() const {
-    return mainDiameterNotPositive || subNotBelowMain || feedAngleNotBelow180 ||
-           dimensionsNotFinite;
-  }
 };
 
 DesignFaults checkDesign(const GregorianDesign& design);

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/svg_text.h"
 
 namespace gregorian {
 namespace {
@@ -27,17 +28,6 @@ float readFloat(const std::string& text) {
 bool sameFloat(float a, float b) {
   if (std::isnan(a)) return std::isnan(b);
   return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// The y tick labels of a chart (the only right-aligned texts), as numbers.
-std::vector<double> yTicks(const std::string& svg) {
-  std::vector<double> ticks;
-  const std::regex label("text-anchor=\"end\">([^<]*)</text>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label);
-       it != std::sregex_iterator(); ++it) {
-    ticks.push_back(std::stod((*it)[1].str()));
-  }
-  return ticks;
 }
 
 struct Built {

@@ -11,6 +11,7 @@
 
 #include "report/figure_aperture.h"
 #include "report/figure_sweep.h"
+#include "support/svg_text.h"
 
 namespace gregorian {
 namespace {
@@ -31,16 +32,6 @@ float readFloat(const std::string& text) {
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   EXPECT_TRUE(r.ec == std::errc{} && r.ptr == text.data() + text.size()) << text;
   return v;
-}
-
-std::vector<double> yTicks(const std::string& svg) {
-  std::vector<double> ticks;
-  const std::regex label("text-anchor=\"end\">([^<]*)</text>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label);
-       it != std::sregex_iterator(); ++it) {
-    ticks.push_back(std::stod((*it)[1].str()));
-  }
-  return ticks;
 }
 
 // An illumination that peaks inside and falls to exactly 0 at the rim:
