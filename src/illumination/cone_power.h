@@ -1,0 +1,20 @@
+#pragma once
+// The power a feed radiates between two cones about its axis, for the laws
+// whose power has no closed form.
+
+namespace gregorian {
+
+class FeedModel;
+
+// Integral of amplitude^2 sin(psi) dpsi from psiFrom to psiTo (radians,
+// 0 <= psiFrom <= psiTo <= pi), in the feed's own units: the share of the
+// whole is the quotient of two of these.
+//
+// Method: adaptive Gauss-Kronrod (31 points, bisection to depth 20) to a
+// relative accuracy of 1e-13 of the integral of the magnitude. The integrand
+// is smooth for the analytic laws; where a law is smooth only piecewise the
+// caller splits the range at the joins, so that every piece converges at the
+// rule's full order.
+double conePower(const FeedModel& feed, double psiFrom, double psiTo);
+
+}  // namespace gregorian
