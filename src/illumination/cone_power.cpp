@@ -1,15 +1,14 @@
 #include "illumination/cone_power.h"
 
-#include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cmath>
 
 #include "illumination/feed_model.h"
+#include "numerics/adaptive_quadrature.h"
 
 namespace gregorian {
 
 namespace {
 
-constexpr unsigned kMaxDepth = 20;
 constexpr double kTolerance = 1e-13;
 
 }  // namespace
@@ -20,8 +19,7 @@ double conePower(const FeedModel& feed, double psiFrom, double psiTo) {
     const double a = feed.field(psi).amplitude;
     return a * a * std::sin(psi);
   };
-  return boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
-      density, psiFrom, psiTo, kMaxDepth, kTolerance);
+  return adaptiveIntegral(density, psiFrom, psiTo, kTolerance);
 }
 
 }  // namespace gregorian

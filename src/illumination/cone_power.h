@@ -10,11 +10,10 @@ class FeedModel;
 // 0 <= psiFrom <= psiTo <= pi), in the feed's own units: the share of the
 // whole is the quotient of two of these.
 //
-// Method: adaptive Gauss-Kronrod (31 points, bisection to depth 20) to a
-// relative accuracy of 1e-13 of the integral of the magnitude. The integrand
-// is smooth for the analytic laws; where a law is smooth only piecewise the
-// caller splits the range at the joins, so that every piece converges at the
-// rule's full order.
+// Method: adaptive Gauss-Kronrod (numerics/adaptive_quadrature.h) to 1e-13
+// of the integral. The integrand is smooth for the analytic laws; where a law is
+// smooth only piecewise the caller splits the range at the joins, so that
+// every piece converges at the rule's full order.
 double conePower(const FeedModel& feed, double psiFrom, double psiTo);
 
 }  // namespace gregorian

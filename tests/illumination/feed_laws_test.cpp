@@ -7,6 +7,7 @@
 #include "illumination/cone_power.h"
 #include "illumination/cosq_feed.h"
 #include "illumination/gaussian_feed.h"
+#include "support/half_angle_law.h"
 
 namespace gregorian {
 namespace {
@@ -14,23 +15,6 @@ namespace {
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// The dialog's law cos(psi/2)^P, written out here so that the quadrature of
-// the cone's power can be held against its closed form 1 - cos(psi/2)^(2(P+1)).
-class HalfAngleLaw final : public FeedModel {
- public:
-  explicit HalfAngleLaw(double p) : p_(p) {}
-  float amplitude(float) const override { return 0.0f; }
-  float powerInsideCone(float) const override { return 0.0f; }
-  FeedField field(double psi) const override {
-    return {std::pow(std::cos(psi / 2.0), p_), 0.0};
-  }
-  double accuratePowerInsideCone(double) const override { return 0.0; }
-  std::vector<std::string> unphysical() const override { return {}; }
-
- private:
-  double p_;
-};
 
 // The quadrature behind the Gaussian and the measured laws, held against the
 // closed forms of the two laws that have one. The integral is unnormalised:
