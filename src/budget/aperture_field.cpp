@@ -33,8 +33,8 @@ ApertureFunction ringAperture(std::function<double(double)> amplitude, double in
 }
 
 ApertureFunction feedAperture(const RayMap& map, const FeedModel& feed,
-                              double feedHalfAngle, double outerRadius,
-                              double phaseSlope) {
+                              double feedHalfAngle, double outerRadius, double phaseSlope,
+                              const std::vector<double>& joinAngles) {
   ApertureFunction aperture;
   aperture.at = [map, &feed, phaseSlope](double t) {
     const double psi = t * t;
@@ -53,7 +53,21 @@ ApertureFunction feedAperture(const RayMap& map, const FeedModel& feed,
   aperture.tBegin = 0.0;
   aperture.tEnd = std::sqrt(feedHalfAngle);
   aperture.outerRadius = outerRadius;
+  for (const double psi : joinAngles) {
+    if (psi > 0.0 && psi < feedHalfAngle) aperture.joins.push_back(std::sqrt(psi));
+  }
   return aperture;
+}
+
+std::vector<double> smoothPieces(const ApertureFunction& aperture, double from,
+                                 double to) {
+  std::vector<double> ends{from};
+  for (const double t : aperture.joins) {
+    if (t > from && t < to) ends.push_back(t);
+  }
+  ends.push_back(to);
+  std::sort(ends.begin() + 1, ends.end() - 1);
+  return ends;
 }
 
 double parameterAtRadius(const ApertureFunction& aperture, double r) {
@@ -85,12 +99,19 @@ ApertureIntegrals integrateAperture(const ApertureFunction& aperture,
   const auto field = [&](double t) { return aperture.at(t).field; };
   const auto magnitude = [&](double t) { return std::abs(aperture.at(t).field); };
   const auto power = [&](double t) { return aperture.at(t).power; };
+  const auto piecewise = [&](const auto& f, double from, double to) {
+    const std::vector<double> ends = smoothPieces(aperture, from, to);
+    decltype(f(from)) sum{};
+    for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+      sum += adaptiveIntegral(f, ends[i], ends[i + 1], kTolerance);
+    }
+    return sum;
+  };
   ApertureIntegrals sums;
-  sums.unblockedField = adaptiveIntegral(field, openFrom, openTo, kTolerance);
-  sums.blockedField = adaptiveIntegral(field, blockFrom, blockTo, kTolerance);
-  sums.amplitude =
-      adaptiveIntegral(magnitude, aperture.tBegin, aperture.tEnd, kTolerance);
-  sums.power = adaptiveIntegral(power, aperture.tBegin, aperture.tEnd, kTolerance);
+  sums.unblockedField = piecewise(field, openFrom, openTo);
+  sums.blockedField = piecewise(field, blockFrom, blockTo);
+  sums.amplitude = piecewise(magnitude, aperture.tBegin, aperture.tEnd);
+  sums.power = piecewise(power, aperture.tBegin, aperture.tEnd);
   return sums;
 }
 

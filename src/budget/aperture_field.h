@@ -7,6 +7,7 @@
 
 #include <complex>
 #include <functional>
+#include <vector>
 
 #include "geometry/conics.h"
 
@@ -31,7 +32,16 @@ struct ApertureFunction {
   double tEnd = 0.0;
   // D/2: the disc that the illumination efficiency refers to, lit or not.
   double outerRadius = 0.0;
+  // Values of t where the field is smooth only on either side (the rows of
+  // a measured pattern): quadrature splits its range there rather than
+  // bisecting towards each of them.
+  std::vector<double> joins;
 };
+
+// The ends of the smooth pieces of [from, to]: from, the joins between,
+// to.
+std::vector<double> smoothPieces(const ApertureFunction& aperture, double from,
+                                 double to);
 
 // A ring (a disc when innerRadius is 0) with the real amplitude A(r) on it
 // and flat phase; t is the radius itself.
@@ -57,9 +67,12 @@ using RayMap = std::function<ApertureRay(double psi)>;
 // subreflector shortens by delta cos(psi), which adds the phase
 // -k delta (1 - cos(psi)) relative to the axial ray (first order in
 // delta/R, R the distance from the feed to the subreflector).
+//
+// joinAngles: feed angles (radians) where the feed's field is smooth only on
+// either side.
 ApertureFunction feedAperture(const RayMap& map, const FeedModel& feed,
-                              double feedHalfAngle, double outerRadius,
-                              double phaseSlope);
+                              double feedHalfAngle, double outerRadius, double phaseSlope,
+                              const std::vector<double>& joinAngles = {});
 
 // The integrals of an aperture, split at a central obstruction.
 struct ApertureIntegrals {

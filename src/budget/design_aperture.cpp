@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "geometry/conics.h"
 #include "geometry/design.h"
@@ -30,9 +31,12 @@ std::optional<DesignAperture> designAperture(const GregorianDesign& design,
   if (!feed.unphysical().empty()) return std::nullopt;
   // The one law that does not cover the whole sphere; its field would read
   // as zero on the subreflector's outer part, a budget of a feed that was
-  // never measured there.
+  // never measured there. Its rows are where its field is smooth only on
+  // either side.
+  std::vector<double> joins;
   if (const auto* measured = dynamic_cast<const MeasuredFeed*>(&feed)) {
     if (!coverageFault(*measured, surfaces.feedHalfAngle).empty()) return std::nullopt;
+    joins = measured->rowAngles();
   }
 
   DesignAperture result;
@@ -48,8 +52,8 @@ std::optional<DesignAperture> designAperture(const GregorianDesign& design,
     }
   }
   const RayMap map = [surfaces](double psi) { return exactRayMap(surfaces, psi); };
-  result.aperture =
-      feedAperture(map, feed, surfaces.feedHalfAngle, surfaces.rimRadius, phaseSlope);
+  result.aperture = feedAperture(map, feed, surfaces.feedHalfAngle, surfaces.rimRadius,
+                                 phaseSlope, joins);
   result.spilloverEfficiency = feed.accuratePowerInsideCone(surfaces.feedHalfAngle);
   if (inputs.blockageDiameter) {
     const double db = *inputs.blockageDiameter;

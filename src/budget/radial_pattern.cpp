@@ -139,13 +139,20 @@ RadialPattern::RadialPattern(const ApertureFunction& aperture, double blockRadiu
   limits.radiusScale = 1.0 / aperture.outerRadius;
   limits.probeScale = std::numbers::pi * uLimit;
   limits.maxRhoWidth = 1.0 / uLimit;
-  // The whole range once, for the scale of the error test.
-  const Panel whole =
-      evaluatePanel(aperture, from, to, limits.radiusScale, limits.probeScale);
-  limits.errorPerT = kPanelTolerance * whole.magnitude / (to - from);
+  const std::vector<double> ends = smoothPieces(aperture, from, to);
+  // Each piece once, for the scale of the error test.
+  double magnitude = 0.0;
+  for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+    magnitude += evaluatePanel(aperture, ends[i], ends[i + 1], limits.radiusScale,
+                               limits.probeScale)
+                     .magnitude;
+  }
+  limits.errorPerT = kPanelTolerance * magnitude / (to - from);
   std::vector<Node> nodes;
-  int panels = 1;
-  buildPanels(aperture, from, to, 0, limits, panels, nodes);
+  int panels = static_cast<int>(ends.size()) - 1;
+  for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+    buildPanels(aperture, ends[i], ends[i + 1], 0, limits, panels, nodes);
+  }
   scaledRadius_.reserve(nodes.size());
   weight_.reserve(nodes.size());
   for (const Node& n : nodes) {

@@ -66,6 +66,8 @@ class MeasuredFeed final : public FeedModel {
 
   // The table as read, its levels normalised.
   const MeasuredPattern& pattern() const { return pattern_; }
+  // The angles of its rows, radians (empty for a table with faults).
+  const std::vector<double>& rowAngles() const { return knots_; }
 
  private:
   MeasuredPattern pattern_;
