@@ -3,7 +3,7 @@
 #include <string>
 
 #include "export/champ_export.h"
-#include "report/text_report.h"
+#include "format/record.h"
 
 namespace gregorian {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "io/output_file.h"
+#include "io/fatal_error.h"
 #include "io/shown_text.h"
 
 namespace gregorian {
