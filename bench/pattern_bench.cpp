@@ -123,11 +123,7 @@ void BM_AngularTable2001(benchmark::State& state) {
   const Directivity d =
       computeDirectivity(e.design, e.aperture, 5.99585f, *lengthUnitFor(4));
   const std::int32_t n = 2001;
-  AngularPattern pattern{e.design.mainDiameter,
-                         d.wavelength,
-                         d.directivityDb,
-                         false,
-                         {0.0f, 20.0f, 0.01f, n}};
+  AngularPattern pattern{d, false, {0.0f, 20.0f, 0.01f, n}};
   for (auto _ : state) {
     report.beginAngularTable(pattern);
     forEachAngularRow(pattern, e.aperture,

@@ -44,7 +44,7 @@ bool runDesignPass(Session& s, CarriedState& carried, float focalLength,
 }
 
 void runSession(Session& s) {
-  s.startPictures();
+  s.start();
   s.openReportLog();
   CarriedState carried;
   for (;;) {

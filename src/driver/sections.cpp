@@ -28,12 +28,11 @@ namespace {
 template <typename Body>
 void runExport(Session& s, std::string_view question, Body body) {
   if (!s.ask().yes(question)) return;
-  OutputFile file("export file");
-  s.createExport(file);
-  Destination lines(file.stream());
+  const Session::Export created = s.createExport();
+  Destination lines(created.file->stream());
   const std::int32_t nonFinite = body(lines);
-  file.close();
-  s.report().exportWritten({file.name(), nonFinite});
+  created.file->commit();
+  s.report().exportWritten({created.name, nonFinite});
 }
 
 void runTableExport(Session& s, std::string_view question, Reflector reflector,
@@ -81,9 +80,7 @@ void runAngularSection(Asker& ask, Reporter& report, const GregorianDesign& desi
     const Directivity directivity = computeDirectivity(design, aperture, frequency, unit);
     report.directivity(directivity);
     AngularPattern pattern;
-    pattern.mainDiameter = design.mainDiameter;
-    pattern.wavelength = directivity.wavelength;
-    pattern.directivityDb = directivity.directivityDb;
+    pattern.directivity = directivity;
     pattern.range = ask.steppedRange("' Enter angle  start,stop,step ' $", "angle range",
                                      kTableSlack);
     pattern.normalised = ask.yes("' Normalized pattern? ' $");

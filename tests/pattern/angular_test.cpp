@@ -48,9 +48,9 @@ void angularTable(Reporter& report, const GregorianDesign& design,
                   const ApertureDistribution& aperture, float lambda, float directivity,
                   bool normalised, const SteppedRange& range) {
   AngularPattern pattern;
-  pattern.mainDiameter = design.mainDiameter;
-  pattern.wavelength = lambda;
-  pattern.directivityDb = directivity;
+  pattern.directivity.mainDiameter = design.mainDiameter;
+  pattern.directivity.wavelength = lambda;
+  pattern.directivity.directivityDb = directivity;
   pattern.normalised = normalised;
   pattern.range = range;
   report.beginAngularTable(pattern);
