@@ -19,17 +19,22 @@ SMOKE_SECONDS  ?= 60
 SANITIZER_ENV  := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
                   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release --log-level=WARNING
+# WERROR=ON makes every compiler warning an error (CI sets it).
+WERROR ?= OFF
+CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DGREGORIAN_WERROR=$(WERROR) \
+            --log-level=WARNING
 
 .PHONY: all build run test bench sanitize fuzz-build fuzz fuzz-smoke format-check clean
 
 all: build
 
 build:
+	tools/install-deps run
 	$(call CONFIGURE,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 run:
+	tools/install-deps run
 	$(call CONFIGURE,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS) --target gregorian
 	./$(BUILD)/gregorian
