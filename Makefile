@@ -1,6 +1,5 @@
-# Two commands on a fresh clone: `make run` (needs only a C++ compiler, make
-# and CMake) and `make test` (installs what the tests need, see
-# tools/install-deps). Reliability runs: `make sanitize` (the whole test suite
+# Two commands on a fresh clone: `make run` and `make test`, each installing
+# what it needs first (tools/install-deps). Reliability runs: `make sanitize` (the whole test suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer), `make fuzz-smoke`
 # (about a minute per fuzz target) and `make fuzz` (FUZZ_SECONDS per target).
 #
