@@ -34,6 +34,8 @@ struct DialogOptions {
   std::optional<FileIdentity> standardOutput;
   // Where the pictures of the session go (--plots); none when empty.
   std::optional<std::filesystem::path> plotsFolder;
+  // The results file for other programs (--json); none when empty.
+  std::optional<std::filesystem::path> jsonFile;
   // Reports besides the text and those the options ask for, owned by the
   // caller: each receives every result after them.
   std::vector<Reporter*> moreReports;

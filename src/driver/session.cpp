@@ -6,6 +6,7 @@
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
 #include "report/figure_report.h"
+#include "report/json_report.h"
 
 namespace gregorian {
 
@@ -14,6 +15,9 @@ std::vector<std::unique_ptr<Reporter>> optionalReporters(
   std::vector<std::unique_ptr<Reporter>> reports;
   if (options.plotsFolder) {
     reports.push_back(std::make_unique<FigureReport>(workDir / *options.plotsFolder));
+  }
+  if (options.jsonFile) {
+    reports.push_back(std::make_unique<JsonReport>(workDir / *options.jsonFile));
   }
   return reports;
 }
