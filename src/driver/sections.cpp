@@ -116,7 +116,7 @@ void runApertureSection(Asker& ask, Reporter& report, const GregorianDesign& des
         "' Subreflector subtended angle: ' F8.3/' Enter beamwidth, level (dB) ' $",
         {2.0f * design.feedHalfAngle / DegreeFactor}, "feed beamwidth and level",
         {feed.beamwidth, feed.level});
-    illuminate(feed, design.feedHalfAngle, aperture);
+    illuminate(dialogFeed, feed, design.feedHalfAngle, aperture);
     report.feedApplied(aperture);
     runUSpaceSection(ask, report, aperture);
     runAngularSection(ask, report, design, aperture);
@@ -140,7 +140,7 @@ void runSweepSection(Asker& ask, Reporter& report, float feedHalfAngle,
   }
   request.range = ask.steppedRange(rangePrompt, "sweep range", kTableSlack);
   report.beginSweep(request);
-  forEachSweepRow(request, feedHalfAngle, aperture,
+  forEachSweepRow(request, dialogFeed, feedHalfAngle, aperture,
                   [&](const SweepRow& row) { report.sweepRow(row); });
   report.endSweep();
 }

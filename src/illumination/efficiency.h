@@ -1,8 +1,12 @@
 #pragma once
 // Illumination losses: spillover past the subreflector and the amplitude
-// taper of the aperture distribution, both in dB (0 or negative).
+// taper of the aperture distribution, both in dB (0 or negative), and the
+// one way a feed is applied to an aperture.
+
+#include <memory>
 
 #include "illumination/aperture.h"
+#include "illumination/feed_model.h"
 
 namespace gregorian {
 
@@ -16,24 +20,28 @@ void STINT(const float X[], const float Y[], const int& N, float& S);
 // illumination of the whole disc. At most 1001 samples are used.
 float TAPERL(const float R[], const float A[], const int& N);
 
-// 10 log10 of the feed power inside the subreflector's half angle.
-float spilloverLoss(float feedHalfAngle, float exponent);
-
-// amplitude = isotropicAmplitude * cos(rayAngle/2)^P, scaled to a largest
-// entry of 1.
-void applyFeed(float exponent, ApertureDistribution& aperture);
-
-// A feed given by its beamwidth (degrees, the full angle between the two
-// directions at the level) and the level there (dB below the peak).
-struct FeedRequest {
-  float beamwidth = 0.0f;
-  float level = 0.0f;
+struct FeedLosses {
+  float spilloverDb = 0.0f;
+  float taperDb = 0.0f;
 };
 
-// Applies the feed to the tabulated aperture: its exponent, the spillover
-// past a subreflector of half angle feedHalfAngle (radians), the amplitude
-// and its taper; every feed field of the aperture is rewritten.
-void illuminate(const FeedRequest& feed, float feedHalfAngle,
+// Applies the feed to the tabulated aperture: amplitude = isotropicAmplitude
+// x the feed's amplitude along each ray angle, scaled to a largest entry of
+// 1, and feedExponent = the feed's exponent. Returns the spillover past a
+// subreflector of half angle feedHalfAngle (radians), 10 log10 of the feed's
+// power inside it, and the taper of the new amplitude (TAPERL). Nothing else
+// of the aperture changes.
+FeedLosses applyFeed(const FeedModel& feed, float feedHalfAngle,
+                     ApertureDistribution& aperture);
+
+// The law the dialog applies unless it is handed another: BeamwidthFeed.
+std::unique_ptr<FeedModel> dialogFeed(const FeedRequest& request);
+
+// The typed feed as the dialog applies it: the model law gives for it
+// applied to the tabulated aperture, and every feed field of the aperture
+// rewritten (the typed beamwidth and level, the exponent, the amplitude and
+// both losses).
+void illuminate(const FeedLaw& law, const FeedRequest& feed, float feedHalfAngle,
                 ApertureDistribution& aperture);
 
 }  // namespace gregorian
