@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "geometry/range.h"
+#include "illumination/efficiency.h"
 #include "io/output_file.h"
 
 namespace gregorian {
@@ -27,6 +28,8 @@ struct DialogOptions {
   std::optional<FileIdentity> standardOutput;
   // Where the pictures of the session go (--plots); none when empty.
   std::optional<std::filesystem::path> plotsFolder;
+  // How the feeds and the sweeps' rows become feed models.
+  FeedLaw feedLaw = dialogFeed;
 };
 
 // Runs a whole session. Relative file names are taken in workDir. Returns

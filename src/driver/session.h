@@ -28,6 +28,7 @@ class Session {
 
   Asker& ask() { return ask_; }
   Reporter& report() { return reporters_; }
+  const DialogOptions& options() const { return options_; }
 
   // With pictures asked for, creates their folder; fatal when it cannot.
   void startPictures();
