@@ -70,33 +70,44 @@ std::array<float, 201> radii(float r0) {
 }
 
 // Closed forms: uniform illumination of the ring r0..1 gives 1 - r0^2; the
-// taper 1 - r^2 over the full disc gives 2(1/4)^2/(1/6) = 3/4. A sign flip
-// halfway out is a uniform magnitude: the sign of the field does not lower
-// the efficiency (taking A rather than |A| would give 1/4).
+// taper 1 - r^2 over the full disc gives 2(1/4)^2/(1/6) = 3/4; (1 - r^2)^2
+// over the ring 0.2..1 gives 20(0.96)/36; sqrt(1 - r^2) over the disc gives
+// 8/9. A sign flip halfway out is a uniform magnitude: the sign of the field
+// does not lower the efficiency (taking A rather than |A| would give 1/4).
+// The square-root rim is the one the 201 samples follow worst: TAPERL reads
+// about 1.1e-3 dB low there.
 TEST(TaperlTest, EfficiencyAgainstUniformDisc) {
   struct Case {
     const char* label;
     float innerRadius;
     float (*amplitude)(float r);
     float expectedDb;
+    float tol;
   };
   const Case kCases[] = {
-      {"uniform full disc", 0.0f, [](float) { return 1.0f; }, 0.0f},
+      {"uniform full disc", 0.0f, [](float) { return 1.0f; }, 0.0f, 1e-4f},
       // 10 log10(1 - 0.2^2) = -0.17729
-      {"uniform ring 0.2 to 1", 0.2f, [](float) { return 1.0f; }, -0.17729f},
-      {"negative uniform ring", 0.2f, [](float) { return -1.0f; }, -0.17729f},
+      {"uniform ring 0.2 to 1", 0.2f, [](float) { return 1.0f; }, -0.17729f, 1e-4f},
+      {"negative uniform ring", 0.2f, [](float) { return -1.0f; }, -0.17729f, 1e-4f},
       // 10 log10(0.75) = -1.24939
-      {"1 - r^2 over the disc", 0.0f, [](float r) { return 1.0f - r * r; }, -1.24939f},
-      {"its negative", 0.0f, [](float r) { return r * r - 1.0f; }, -1.24939f},
+      {"1 - r^2 over the disc", 0.0f, [](float r) { return 1.0f - r * r; }, -1.24939f,
+       1e-4f},
+      {"its negative", 0.0f, [](float r) { return r * r - 1.0f; }, -1.24939f, 1e-4f},
       {"sign flip at r = 0.5", 0.0f, [](float r) { return r < 0.5f ? 1.0f : -1.0f; },
-       0.0f},
+       0.0f, 1e-4f},
+      // 10 log10(20 * 0.96/36) = -2.7300127
+      {"(1 - r^2)^2 over the ring 0.2 to 1", 0.2f,
+       [](float r) { return (1.0f - r * r) * (1.0f - r * r); }, -2.7300127f, 1e-5f},
+      // 10 log10(8/9) = -0.5115252
+      {"sqrt(1 - r^2) over the disc", 0.0f,
+       [](float r) { return std::sqrt(1.0f - r * r); }, -0.5115252f, 1.1e-3f},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
     const std::array<float, 201> r = radii(c.innerRadius);
     std::array<float, 201> a{};
     for (int i = 0; i < 201; ++i) a[i] = c.amplitude(r[i]);
-    EXPECT_NEAR(TAPERL(r.data(), a.data(), 201), c.expectedDb, 1e-4f);
+    EXPECT_NEAR(TAPERL(r.data(), a.data(), 201), c.expectedDb, c.tol);
   }
 }
 
