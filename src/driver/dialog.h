@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/range.h"
+#include "illumination/efficiency.h"
 #include "io/output_file.h"
 #include "report/reporter.h"
 
@@ -39,6 +40,8 @@ struct DialogOptions {
   // Reports besides the text and those the options ask for, owned by the
   // caller: each receives every result after them.
   std::vector<Reporter*> moreReports;
+  // How the feeds and the sweeps' rows become feed models.
+  FeedLaw feedLaw = dialogFeed;
 };
 
 // Runs a whole session. Relative file names are taken in workDir. Returns

@@ -24,7 +24,8 @@ std::vector<std::unique_ptr<Reporter>> optionalReporters(
 
 Session::Session(std::istream& in, std::ostream& out, std::ostream& err,
                  std::filesystem::path workDir, const DialogOptions& options)
-    : out_(out),
+    : options_(options),
+      out_(out),
       err_(err),
       files_(workDir, {options.standardInput, options.standardOutput}),
       console_(out),
