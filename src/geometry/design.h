@@ -72,9 +72,13 @@ struct DesignFaults {
   bool mainDiameterNotPositive = false;
   bool subNotBelowMain = false;       // Ds >= D
   bool feedAngleNotBelow180 = false;  // the full feed subtended angle
-  bool dimensionsNotFinite = false;   // a reported dimension is not finite
+  bool dimensionsNotFinite = false;   // a field of the design is not finite
 };
 
 DesignFaults checkDesign(const GregorianDesign& design);
+
+// Whether every field of the design is a finite number: the one test behind
+// the design warnings, the design figure and the ray trace.
+bool designIsFinite(const GregorianDesign& design);
 
 }  // namespace gregorian
