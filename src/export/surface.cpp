@@ -17,9 +17,4 @@ float sweepRadius(const DiameterSweep& sweep, std::int32_t k) {
   return diameter / 2.0f;
 }
 
-float mainReflectorHeight(const GregorianDesign& design, float r) {
-  const float offset = r - design.subDiameter / 2.0f;
-  return offset * offset / 4.0f / design.focalLength;
-}
-
 }  // namespace gregorian

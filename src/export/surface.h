@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "geometry/design.h"
+#include "geometry/float_conics.h"
 #include "geometry/profile.h"
 
 namespace gregorian {
@@ -30,8 +31,5 @@ struct ExportSummary {
   std::string_view fileName;
   std::int32_t nonFiniteHeights = 0;
 };
-
-// Main reflector height (r - Ds/2)^2/(4F) above its vertex plane.
-float mainReflectorHeight(const GregorianDesign& design, float r);
 
 }  // namespace gregorian

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "geometry/constants.h"
+#include "geometry/float_conics.h"
 
 namespace gregorian {
 
@@ -59,8 +60,7 @@ DesignedAntenna computeDesign(const DesignInputs& inputs, float previousHalfAngl
   g.ellipseTwoC = std::sqrt(g.ellipseMajorAxis * g.ellipseMajorAxis -
                             g.ellipseMinorAxis * g.ellipseMinorAxis);
   g.eccentricity = g.ellipseTwoC / g.ellipseMajorAxis;
-  const float e = g.eccentricity;
-  g.directrixDistance = ((1.0f - e * e) * g.ellipseTwoC / (e * e)) / 2.0f;
+  g.directrixDistance = directrixDistance(g.eccentricity, g.ellipseTwoC);
   // The profile samples are those of the greatest axial distance zMax.
   antenna.profile =
       sampleProfile(g.eccentricity, g.directrixDistance, g.axisTiltDeg, g.feedAngleDeg);
