@@ -63,6 +63,7 @@ std::int32_t writeChampReflector(Reflector reflector, const GregorianDesign& des
   file.write(sub ? "'ring_focus_sub_reflector  spline_circ_sym_reflector'"
                  : "'ring_focus_main_reflector  spline_circ_sym_reflector'");
   file.write("'('");
+  // The unit's symbol right-justified in three columns, as the format reads it.
   file.write("'  z_offset' 9X ': \"ref(z_focal_point)\"' A3 ','", {unit.label});
   file.write("'  length_unit' 6X ':' A3 ','", {unit.label});
   file.write("'  nodes' 12X ': table'/'    ('");
