@@ -17,7 +17,7 @@ struct FeedFrame {
   float p = 0.0f;                // directrix distance P
   float alpha = 0.0f;            // the major axis, from the feed towards the ring focus
   float ringFocusRadius = 0.0f;  // Ds/2
-  float focusAxisLength = 0.0f;  // the ring focus's z
+  float focusAxisLength = 0.0f;  // the ring focus above the feed
   float focalLength = 0.0f;      // F of the main reflector
 };
 
