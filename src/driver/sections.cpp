@@ -38,10 +38,11 @@ void runExport(Session& s, std::string_view question, Body body) {
 void runTableExport(Session& s, std::string_view question, Reflector reflector,
                     const DesignedAntenna& antenna) {
   runExport(s, question, [&](Destination& file) {
-    const DiameterSweep sweep = s.ask().diameterSweep(Asker::SweepFile::ProfileTable);
+    const ExportDiameters diameters =
+        s.ask().exportDiameters(Asker::ExportForm::ProfileTable);
     return reflector == Reflector::Sub
-               ? writeSubreflectorTable(antenna.design, antenna.profile, sweep, file)
-               : writeMainReflectorTable(antenna.design, sweep, file);
+               ? writeSubreflectorTable(antenna.design, antenna.profile, diameters, file)
+               : writeMainReflectorTable(antenna.design, diameters, file);
   });
 }
 
@@ -51,9 +52,10 @@ void runChampExport(Session& s, std::string_view question, Reflector reflector,
     const LengthUnit& unit = s.ask().lengthUnit();
     // The focal point variable stands first, whatever the diameters.
     writeChampFocalPoint(file);
-    const DiameterSweep sweep = s.ask().diameterSweep(Asker::SweepFile::SplineObject);
-    return writeChampReflector(reflector, antenna.design, antenna.profile, sweep, unit,
-                               file);
+    const ExportDiameters diameters =
+        s.ask().exportDiameters(Asker::ExportForm::SplineObject);
+    return writeChampReflector(reflector, antenna.design, antenna.profile, diameters,
+                               unit, file);
   });
 }
 
