@@ -1,6 +1,5 @@
-# Two commands on a fresh clone: `make run` (needs only a C++ compiler, make
-# and CMake) and `make test` (installs what the tests need, see
-# tools/install-deps). Reliability runs: `make sanitize` (the whole test suite
+# Two commands on a fresh clone: `make run` and `make test`, each installing
+# what it needs first (tools/install-deps). Reliability runs: `make sanitize` (the whole test suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer), `make fuzz-smoke`
 # (about a minute per fuzz target) and `make fuzz` (FUZZ_SECONDS per target).
 #
@@ -19,17 +18,22 @@ SMOKE_SECONDS  ?= 60
 SANITIZER_ENV  := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
                   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release --log-level=WARNING
+# WERROR=ON makes every compiler warning an error (CI sets it).
+WERROR ?= OFF
+CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DGREGORIAN_WERROR=$(WERROR) \
+            --log-level=WARNING
 
 .PHONY: all build run test bench sanitize fuzz-build fuzz fuzz-smoke format-check clean
 
 all: build
 
 build:
+	tools/install-deps run
 	$(call CONFIGURE,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 run:
+	tools/install-deps run
 	$(call CONFIGURE,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS) --target gregorian
 	./$(BUILD)/gregorian

@@ -8,11 +8,19 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "geometry/range.h"
+#include "illumination/efficiency.h"
 #include "io/output_file.h"
+#include "report/reporter.h"
 
 namespace gregorian {
+
+// Tables and exports hold at most this many rows unless a session sets
+// another limit: one typed number must not commit the program to hours of
+// output.
+inline constexpr std::int32_t kMaxTableRows = 1000000;
 
 struct DialogOptions {
   // Answers come from a person at a terminal: an answer that cannot be read
@@ -27,6 +35,13 @@ struct DialogOptions {
   std::optional<FileIdentity> standardOutput;
   // Where the pictures of the session go (--plots); none when empty.
   std::optional<std::filesystem::path> plotsFolder;
+  // The results file for other programs (--json); none when empty.
+  std::optional<std::filesystem::path> jsonFile;
+  // Reports besides the text and those the options ask for, owned by the
+  // caller: each receives every result after them.
+  std::vector<Reporter*> moreReports;
+  // How the feeds and the sweeps' rows become feed models.
+  FeedLaw feedLaw = dialogFeed;
 };
 
 // Runs a whole session. Relative file names are taken in workDir. Returns

@@ -253,4 +253,12 @@ void Destination::flushLine() {
   stream_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
 }
 
+void writeTextLine(Destination& out, std::string_view text) {
+  if (text.empty()) {
+    out.write("''");
+    return;
+  }
+  out.write("A" + std::to_string(text.size()), {text});
+}
+
 }  // namespace gregorian

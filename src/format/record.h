@@ -98,4 +98,8 @@ class Destination {
   std::string line_;  // reused so that table rows do not allocate
 };
 
+// Writes text as one whole line, whatever it holds: messages, help and
+// warnings, whose length is known only when they are written.
+void writeTextLine(Destination& out, std::string_view text);
+
 }  // namespace gregorian

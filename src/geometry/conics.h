@@ -69,8 +69,8 @@ struct ApertureRay {
 // Ds/2 + 2F tan(beta/2); beta follows from the subreflector point by atan2,
 // and the derivative by the chain rule through r(psi), exactly. psi = 0 lands
 // on the rim D/2 and psi = the feed half angle on Ds/2 (the design equations
-// are those two conditions). Agrees with the ray trace's reflections to
-// about 1e-13 of D.
+// are those two conditions). Against the reflections of the ray trace
+// (ray_trace.h) on six designs, 201 rays each: within 2e-15 D.
 ApertureRay exactRayMap(const ExactSurfaces& s, double psi);
 
 }  // namespace gregorian

@@ -15,11 +15,6 @@ namespace gregorian {
 inline constexpr float kMachiningSlack = 1.3f;
 inline constexpr float kTableSlack = 1.4f;
 
-// Tables and exports hold at most this many rows unless a session sets
-// another limit: one typed number must not commit the program to hours of
-// output.
-inline constexpr std::int32_t kMaxTableRows = 1000000;
-
 // The truncated count, or 0 when the value is not finite or out of range.
 std::int32_t truncatedCount(float count);
 

@@ -4,6 +4,7 @@
 // the dialog, which writes its message as one line on standard error.
 
 #include <stdexcept>
+#include <string>
 
 namespace gregorian {
 
@@ -20,5 +21,9 @@ class UnreadableAnswer : public FatalError {
  public:
   using FatalError::FatalError;
 };
+
+// ": reason" for an errno value, for the end of a failure's message; nothing
+// when the library left no reason.
+std::string systemReason(int error);
 
 }  // namespace gregorian

@@ -19,10 +19,6 @@
 
 namespace gregorian {
 
-std::string systemReason(int error) {
-  return error != 0 ? std::string(": ") + std::strerror(error) : std::string();
-}
-
 namespace {
 
 // Temporaries that a signal must not leave behind. The handler only reads
@@ -270,6 +266,10 @@ bool OutputFile::stillAt(const std::filesystem::path& path) const {
   FileIdentity named;
   return isOpen() && identityOfDescriptor(buffer_->fd(), open) &&
          identityOfPath(path, named) && open == named;
+}
+
+bool OutputFile::identity(FileIdentity& identity) const {
+  return isOpen() && identityOfDescriptor(buffer_->fd(), identity);
 }
 
 bool identityOfDescriptor(int fd, FileIdentity& identity) {

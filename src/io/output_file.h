@@ -18,9 +18,6 @@
 
 namespace gregorian {
 
-// ": reason" for an errno value, or nothing when the library left no reason.
-std::string systemReason(int error);
-
 // A file's identity: the same file under any name.
 struct FileIdentity {
   dev_t device = 0;
@@ -59,6 +56,9 @@ class OutputFile {
 
   // Whether path still leads to the open file (not removed or replaced).
   bool stillAt(const std::filesystem::path& path) const;
+  // The identity of the open file (of the temporary while one is written);
+  // false when none is open.
+  bool identity(FileIdentity& identity) const;
 
  private:
   class Buffer;

@@ -35,21 +35,21 @@ AngularSamples angularSamples(const ApertureDistribution& aperture) {
 
 void computeAngularRows(const AngularPattern& pattern, const AngularSamples& samples,
                         std::int32_t first, std::span<PatternRow> out) {
-  const float d = pattern.mainDiameter;
+  const float d = pattern.directivity.mainDiameter;
   std::array<float, kAngularBlock> k;
   std::array<float, kAngularBlock> e;
   const std::size_t n = std::min(out.size(), k.size());
   for (std::size_t j = 0; j < n; ++j) {
     const float theta = pattern.range.at(first + static_cast<std::int32_t>(j));
     const float s = std::sin(std::fabs(theta * DegreeFactor));
-    k[j] = d * Pi * s / pattern.wavelength;
+    k[j] = d * Pi * s / pattern.directivity.wavelength;
     out[j].x = theta;
   }
   apertureIntegrals(samples.radial, std::span(k.data(), n), std::span(e.data(), n));
   for (std::size_t j = 0; j < n; ++j) {
     const float value = e[j] * samples.normalisation;
     float amplitude = 20.0f * std::log10(std::fabs(value));
-    if (!pattern.normalised) amplitude = amplitude + pattern.directivityDb;
+    if (!pattern.normalised) amplitude = amplitude + pattern.directivity.directivityDb;
     out[j].amplitudeDb = amplitude;
   }
 }

@@ -39,11 +39,11 @@ Directivity computeDirectivity(const GregorianDesign& design,
                                const LengthUnit& unit);
 
 // An angular table: rows at the angles of range (degrees), normalised to the
-// on-axis value, or absolute (the directivity added).
+// on-axis value, or absolute (the directivity added). It carries the
+// directivity block it belongs to: the diameter, unit, frequency and
+// wavelength its angles depend on.
 struct AngularPattern {
-  float mainDiameter = 0.0f;
-  float wavelength = 0.0f;
-  float directivityDb = 0.0f;
+  Directivity directivity;
   bool normalised = true;
   SteppedRange range;
 };

@@ -13,14 +13,12 @@
 
 namespace gregorian {
 
-FigureReport::FigureReport(std::filesystem::path folder) : folder_(std::move(folder)) {
-  std::error_code error;
-  std::filesystem::create_directories(folder_, error);
-  if (error || !std::filesystem::is_directory(folder_)) {
-    throw FatalError("cannot create the pictures folder (" + shownName(folder_.string()) +
-                     ")" + (error ? ": " + error.message() : ": Not a directory"));
-  }
+void FigureReport::start(ReportFiles& files) {
+  files.createFolder(folder_, "pictures folder");
+  files_ = &files;
 }
+
+void FigureReport::finish(SessionEnd) { writePage(); }
 
 FigureReport::PictureFiles FigureReport::startPicture(std::string_view kind) {
   char number[16];
@@ -29,31 +27,28 @@ FigureReport::PictureFiles FigureReport::startPicture(std::string_view kind) {
   const std::string stem = number + std::string(kind);
   files.svgName = stem + ".svg";
   files.csvName = stem + ".csv";
-  files.csv = std::make_unique<OutputFile>("picture data file");
-  files.csv->open(folder_ / files.csvName, (folder_ / files.csvName).string(),
-                  OutputFile::Mode::ReplaceWhenComplete);
+  files.csv = files_->create(folder_ / files.csvName, "picture data file");
   return files;
 }
 
 void FigureReport::finishPicture(PictureFiles& files, std::string_view title,
                                  const std::string& svg) {
-  OutputFile svgFile("picture file");
-  svgFile.open(folder_ / files.svgName, (folder_ / files.svgName).string(),
-               OutputFile::Mode::ReplaceWhenComplete);
-  svgFile.stream() << svg;
-  svgFile.close();
-  files.csv->close();
+  const std::unique_ptr<ReportFile> svgFile =
+      files_->create(folder_ / files.svgName, "picture file");
+  svgFile->stream() << svg;
+  svgFile->commit();
+  files.csv->commit();
   files.csv.reset();
   page_.appendFigure(title, svg, files.svgName, files.csvName);
   writePage();
 }
 
 void FigureReport::writePage() {
-  OutputFile page("session page");
-  page.open(folder_ / "index.html", (folder_ / "index.html").string(),
-            OutputFile::Mode::ReplaceWhenComplete);
-  page.stream() << page_.html();
-  page.close();
+  if (files_ == nullptr) return;
+  const std::unique_ptr<ReportFile> page =
+      files_->create(folder_ / "index.html", "session page");
+  page->stream() << page_.html();
+  page->commit();
 }
 
 void FigureReport::design(const GregorianDesign& design) {
@@ -88,14 +83,10 @@ void FigureReport::uSpaceTable(const USpaceTable& table) {
   finishPicture(files, "U-space pattern", svg.str());
 }
 
-void FigureReport::directivity(const Directivity& directivity) {
-  lastDirectivity_ = directivity;
-}
-
 void FigureReport::beginAngularTable(const AngularPattern& pattern) {
   open_ = startPicture("pattern-angular");
   const std::int32_t rows = pattern.range.rows();
-  angularNormalised_ = pattern.normalised;
+  angular_ = pattern;
   pattern_ = std::make_unique<PatternFigure>(
       PatternKind::Angular, rows, pattern.range.at(0),
       pattern.range.at(rows > 0 ? rows - 1 : 0), open_.csv->stream());
@@ -107,8 +98,8 @@ void FigureReport::angularRow(const PatternRow& row) {
 
 void FigureReport::endAngularTable() {
   std::ostringstream svg;
-  pattern_->finish(PatternDirectivity{lastDirectivity_.directivityDb, angularNormalised_},
-                   svg);
+  pattern_->finish(
+      PatternDirectivity{angular_.directivity.directivityDb, angular_.normalised}, svg);
   pattern_.reset();
   finishPicture(open_, "Angular pattern", svg.str());
 }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "io/output_file.h"
 #include "report/figure_pattern.h"
 #include "report/figure_sweep.h"
 #include "report/reporter.h"
@@ -20,47 +20,43 @@ namespace gregorian {
 
 class FigureReport final : public Reporter {
  public:
-  // Creates folder when it is missing; fatal when it cannot be.
-  explicit FigureReport(std::filesystem::path folder);
+  // The pictures go to folder, created at the start when it is missing.
+  explicit FigureReport(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-  // Every byte written to the report log, for the page.
-  void logText(std::string_view bytes) { page_.appendText(bytes); }
-  // Writes the page as it stands (also at the end of a run).
-  void writePage();
+  void start(ReportFiles& files) override;
+  // The page shows the log's text with the pictures among it.
+  void logText(std::string_view bytes) override { page_.appendText(bytes); }
+  // Writes the page as it stands, also after a failure.
+  void finish(SessionEnd end) override;
 
   void design(const GregorianDesign& design) override;
-  void beginMachiningTable(const SteppedRange&) override {}
-  void machiningRow(const MachiningRow&) override {}
-  void endMachiningTable() override {}
-  void apertureTabulated(const ApertureDistribution&) override {}
   void feedApplied(const ApertureDistribution& aperture) override;
   void uSpaceTable(const USpaceTable& table) override;
-  void directivity(const Directivity& directivity) override;
   void beginAngularTable(const AngularPattern& pattern) override;
   void angularRow(const PatternRow& row) override;
   void endAngularTable() override;
   void beginSweep(const SweepRequest& request) override;
   void sweepRow(const SweepRow& row) override;
   void endSweep() override;
-  void exportWritten(const ExportSummary&) override {}
 
  private:
   // The files of the next picture, numbered in the session's order.
   struct PictureFiles {
     std::string svgName;
     std::string csvName;
-    std::unique_ptr<OutputFile> csv;
+    std::unique_ptr<ReportFile> csv;
   };
   PictureFiles startPicture(std::string_view kind);
   // Writes the SVG beside its CSV, commits both and rewrites the page.
   void finishPicture(PictureFiles& files, std::string_view title, const std::string& svg);
+  void writePage();
 
   std::filesystem::path folder_;
+  ReportFiles* files_ = nullptr;
   SessionPage page_;
   int pictures_ = 0;
-  Directivity lastDirectivity_;
-  bool angularNormalised_ = true;
-  PictureFiles open_;  // of the table being drawn
+  AngularPattern angular_;  // of the table being drawn
+  PictureFiles open_;       // of the table being drawn
   std::unique_ptr<PatternFigure> pattern_;
   std::unique_ptr<SweepFigure> sweep_;
 };

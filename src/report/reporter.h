@@ -1,8 +1,15 @@
 #pragma once
 // The one interface through which the dialog reports its results. The
 // dialog does not know how many outputs stand behind it: the text report to
-// the console and the log is one implementation, pictures would be another.
-// Long tables arrive row by row between a begin and an end.
+// the console and the log is one implementation, the pictures another.
+//
+// A report lives as long as the session: start before the first question,
+// flush before every read of an answer, finish at the end, whether the
+// session ended normally or by a failure. Long tables arrive row by row
+// between a begin and an end. A result a report has nothing to say of is
+// passed over (the default).
+
+#include <string_view>
 
 #include "export/surface.h"
 #include "geometry/design.h"
@@ -12,38 +19,58 @@
 #include "illumination/sweep.h"
 #include "pattern/angular.h"
 #include "pattern/uspace.h"
+#include "report/report_files.h"
 
 namespace gregorian {
+
+enum class SessionEnd {
+  // After the stop message.
+  Completed,
+  // After a fatal error: what was reported so far is kept, and nothing may
+  // hide the failure (a report that fails here is not reported).
+  Failed,
+};
 
 class Reporter {
  public:
   virtual ~Reporter() = default;
 
-  // A computed design: its typed values and its dimensions.
-  virtual void design(const GregorianDesign& design) = 0;
+  // Opens what the report writes besides the console and the log, through
+  // files only. A failure here ends the run like any other.
+  virtual void start(ReportFiles& files) { (void)files; }
+  // Before every read of an answer: whatever was reported is on disk while
+  // the program waits.
+  virtual void flush() {}
+  // Every byte written to the report log, as it is written.
+  virtual void logText(std::string_view bytes) { (void)bytes; }
+  virtual void finish(SessionEnd end) { (void)end; }
 
-  virtual void beginMachiningTable(const SteppedRange& diameters) = 0;
-  virtual void machiningRow(const MachiningRow& row) = 0;
-  virtual void endMachiningTable() = 0;
+  // A computed design: its typed values and its dimensions.
+  virtual void design(const GregorianDesign& design) { (void)design; }
+
+  virtual void beginMachiningTable(const SteppedRange& diameters) { (void)diameters; }
+  virtual void machiningRow(const MachiningRow& row) { (void)row; }
+  virtual void endMachiningTable() {}
 
   // The aperture of the design has been tabulated; feeds follow.
-  virtual void apertureTabulated(const ApertureDistribution& aperture) = 0;
+  virtual void apertureTabulated(const ApertureDistribution& aperture) { (void)aperture; }
   // A feed applied to the aperture, with its losses.
-  virtual void feedApplied(const ApertureDistribution& aperture) = 0;
+  virtual void feedApplied(const ApertureDistribution& aperture) { (void)aperture; }
 
-  virtual void uSpaceTable(const USpaceTable& table) = 0;
+  virtual void uSpaceTable(const USpaceTable& table) { (void)table; }
 
-  virtual void directivity(const Directivity& directivity) = 0;
-  virtual void beginAngularTable(const AngularPattern& pattern) = 0;
-  virtual void angularRow(const PatternRow& row) = 0;
-  virtual void endAngularTable() = 0;
+  virtual void directivity(const Directivity& directivity) { (void)directivity; }
+  // The table carries its directivity, frequency and unit.
+  virtual void beginAngularTable(const AngularPattern& pattern) { (void)pattern; }
+  virtual void angularRow(const PatternRow& row) { (void)row; }
+  virtual void endAngularTable() {}
 
-  virtual void beginSweep(const SweepRequest& request) = 0;
-  virtual void sweepRow(const SweepRow& row) = 0;
-  virtual void endSweep() = 0;
+  virtual void beginSweep(const SweepRequest& request) { (void)request; }
+  virtual void sweepRow(const SweepRow& row) { (void)row; }
+  virtual void endSweep() {}
 
   // An export file written complete under its name.
-  virtual void exportWritten(const ExportSummary& summary) = 0;
+  virtual void exportWritten(const ExportSummary& summary) { (void)summary; }
 };
 
 }  // namespace gregorian

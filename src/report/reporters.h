@@ -1,7 +1,8 @@
 #pragma once
 // Several reports of one session behind the one interface the dialog speaks
-// to: each result goes to each of them, in the order they were added.
+// to: each call goes to each of them, in the order they were added.
 
+#include <exception>
 #include <vector>
 
 #include "report/reporter.h"
@@ -11,6 +12,13 @@ namespace gregorian {
 class Reporters final : public Reporter {
  public:
   void add(Reporter& reporter) { reporters_.push_back(&reporter); }
+
+  void start(ReportFiles& files) override { each(&Reporter::start, files); }
+  void flush() override { each(&Reporter::flush); }
+  void logText(std::string_view bytes) override { each(&Reporter::logText, bytes); }
+  // After a failure every report is finished, whatever another one throws;
+  // the failure that ended the run stays the one reported.
+  void finish(SessionEnd end) override;
 
   void design(const GregorianDesign& d) override { each(&Reporter::design, d); }
   void beginMachiningTable(const SteppedRange& r) override {
@@ -42,11 +50,25 @@ class Reporters final : public Reporter {
 
  private:
   template <typename Method, typename... Args>
-  void each(Method method, const Args&... args) {
+  void each(Method method, Args&&... args) {
     for (Reporter* reporter : reporters_) (reporter->*method)(args...);
   }
 
   std::vector<Reporter*> reporters_;
 };
+
+inline void Reporters::finish(SessionEnd end) {
+  if (end == SessionEnd::Completed) {
+    each(&Reporter::finish, end);
+    return;
+  }
+  for (Reporter* reporter : reporters_) {
+    try {
+      reporter->finish(end);
+    } catch (const std::exception&) {
+      // The first failure is the one reported.
+    }
+  }
+}
 
 }  // namespace gregorian

@@ -58,14 +58,6 @@ constexpr const char* kLevelSweepHeader =
 
 }  // namespace
 
-void writeTextLine(Destination& out, std::string_view text) {
-  if (text.empty()) {
-    out.write("''");
-    return;
-  }
-  out.write("A" + std::to_string(text.size()), {text});
-}
-
 void TextReport::warn(const std::vector<std::string>& warnings) {
   for (const std::string& text : warnings) {
     writeTextLine(warnings_, "gregorian: warning: " + text);

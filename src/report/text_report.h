@@ -19,9 +19,6 @@ struct TextDestinations {
   Destination& warnings;
 };
 
-// Writes text as one whole line, whatever it holds.
-void writeTextLine(Destination& out, std::string_view text);
-
 class TextReport final : public Reporter {
  public:
   explicit TextReport(TextDestinations out)

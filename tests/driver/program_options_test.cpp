@@ -55,13 +55,30 @@ TEST(ProgramOptionsTest, HelpStatesTheSessionAndItsConventions) {
 
 // Anything else on the command line is refused before the dialog starts.
 TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
-  for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
-           {"--bogus"}, {"-h"}, {"--help", "extra"}, {"report.log"}}) {
+  for (const std::vector<const char*>& arguments :
+       std::vector<std::vector<const char*>>{{"--bogus"},
+                                             {"-h"},
+                                             {"--help", "extra"},
+                                             {"report.log"},
+                                             {"--plots="},
+                                             {"--plots", ""},
+                                             {"--plots"},
+                                             {"--plots", "a", "--plots", "b"},
+                                             {"--help", "--version"},
+                                             {"--version", "--plots", "pics"},
+                                             {"--help", "--help"},
+                                             {"--"},
+                                             {"--plots", "pics", "--"},
+                                             {"--json"},
+                                             {"--json="},
+                                             {"--json", "a.jsonl", "--json", "b.jsonl"},
+                                             {"--help", "--json", "a.jsonl"}}) {
     SCOPED_TRACE(arguments[0]);
     const Outcome o = run(arguments);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "usage: gregorian [--plots DIR | --help | --version]\n");
+    EXPECT_EQ(o.err,
+              "usage: gregorian [--plots DIR] [--json FILE] | --help | --version\n");
   }
 }
 

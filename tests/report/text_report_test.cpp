@@ -53,7 +53,7 @@ TEST(TextReportWarningTest, ImpossibleDesigns) {
       {"first design with f/D 0", 36, 120, 12, 0, 0,
        w + "f/D 0 keeps the feed angle of an earlier design, and there is none: the "
            "dimensions are not finite, no physical design\n"},
-      {"infinite focal length", 1e39f, 120, 12, 0.4f, 0,
+      {"infinite focal length", std::numeric_limits<float>::infinity(), 120, 12, 0.4f, 0,
        w + "the dimensions of this design are not finite: no physical design\n"},
   };
   for (const Case& c : kCases) {
