@@ -20,9 +20,9 @@
 #include "budget/beam.h"
 #include "budget/efficiency_budget.h"
 #include "geometry/design.h"
+#include "illumination/beamwidth_feed.h"
 #include "illumination/gaussian_feed.h"
 #include "illumination/measured_feed.h"
-#include "support/half_angle_law.h"
 
 namespace {
 
@@ -32,9 +32,8 @@ GregorianDesign ringFocus() {
   return computeDesign({540.0f, 1800.0f, 180.0f, -120.0f}, 0.0f).design;
 }
 
-const HalfAngleLaw& dialogLaw() {
-  static const HalfAngleLaw law(
-      -12.0 / (20.0 * std::log10(std::cos(110.0 / 4.0 * std::numbers::pi / 180.0))));
+const BeamwidthFeed& dialogLaw() {
+  static const BeamwidthFeed law({110.0f, 12.0f});
   return law;
 }
 

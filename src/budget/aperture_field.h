@@ -69,7 +69,7 @@ using RayMap = std::function<ApertureRay(double psi)>;
 // delta/R, R the distance from the feed to the subreflector).
 //
 // joinAngles: feed angles (radians) where the feed's field is smooth only on
-// either side.
+// either side. The function refers to the feed, which must outlive it.
 ApertureFunction feedAperture(const RayMap& map, const FeedModel& feed,
                               double feedHalfAngle, double outerRadius, double phaseSlope,
                               const std::vector<double>& joinAngles = {});

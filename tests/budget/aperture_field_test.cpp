@@ -16,7 +16,6 @@
 #include "illumination/cone_power.h"
 #include "illumination/cosq_feed.h"
 #include "illumination/measured_feed.h"
-#include "support/half_angle_law.h"
 
 namespace gregorian {
 namespace {
@@ -88,7 +87,7 @@ TEST(ApertureFieldTest, FeedThroughAnEvenMapLightsTheAnnulusEvenly) {
 // square-root edge at the rim), against the budget's integrals over psi.
 TEST(ApertureFieldTest, AperturePowerIsTheFeedPowerInTheCone) {
   const ExactSurfaces s = exactSurfaces(ringFocusDesign());
-  const HalfAngleLaw feed(ringFocusExponent());
+  const BeamwidthFeed feed = ringFocusFeed();
   const auto psiAt = [&](double r) {
     // The quadrature comes within rounding of the ends, where the map's
     // radius may not bracket r.

@@ -8,7 +8,6 @@
 
 #include "budget/ring_focus_example.h"
 #include "illumination/cosq_feed.h"
-#include "support/half_angle_law.h"
 
 namespace gregorian {
 namespace {
@@ -19,7 +18,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // budget, 20 digits and root finding on the pattern for the beam),
 //   python3 tests/budget/reference_budget.py
 TEST(BeamFiguresTest, RingFocusExampleAgainstIndependentCalculation) {
-  const HalfAngleLaw feed(ringFocusExponent());
+  const BeamwidthFeed feed = ringFocusFeed();
   BudgetInputs rough;
   rough.surfaceRms = 0.5;
   const BeamFigures f =
@@ -71,7 +70,7 @@ TEST(BeamFiguresTest, UniformDisc) {
 
 TEST(BeamFiguresTest, UnknownValuesAreNaN) {
   const GregorianDesign design = ringFocusDesign();
-  const HalfAngleLaw feed(ringFocusExponent());
+  const BeamwidthFeed feed = ringFocusFeed();
   for (const double wavelength : {0.0, -1.0, kNaN}) {
     SCOPED_TRACE(wavelength);
     const BeamFigures f = computeBeamFigures(design, feed, {}, wavelength);

@@ -9,7 +9,6 @@
 #include "budget/ring_focus_example.h"
 #include "illumination/cosq_feed.h"
 #include "illumination/measured_feed.h"
-#include "support/half_angle_law.h"
 
 namespace gregorian {
 namespace {
@@ -21,7 +20,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 //   python3 tests/budget/reference_budget.py
 TEST(FeedBudgetTest, RingFocusExampleAgainstIndependentCalculation) {
   const GregorianDesign design = ringFocusDesign();
-  const HalfAngleLaw feed(ringFocusExponent());
+  const BeamwidthFeed feed = ringFocusFeed();
   const FeedBudget b = computeFeedBudget(design, feed, {});
   EXPECT_NEAR(b.spilloverEfficiency, 0.97274611009442613, 1e-13);
   EXPECT_NEAR(b.illuminationEfficiency, 0.93628861247948974, 1e-12);
@@ -46,7 +45,7 @@ TEST(FeedBudgetTest, RingFocusExampleAgainstIndependentCalculation) {
 // as the main reflector blocks everything.
 TEST(FeedBudgetTest, ObstructionLimits) {
   const GregorianDesign design = ringFocusDesign();
-  const HalfAngleLaw feed(ringFocusExponent());
+  const BeamwidthFeed feed = ringFocusFeed();
   struct Case {
     const char* label;
     double diameter;
@@ -69,7 +68,7 @@ TEST(FeedBudgetTest, ObstructionLimits) {
 // What cannot be computed is NaN, and only that.
 TEST(FeedBudgetTest, UnknownValuesAreNaN) {
   const GregorianDesign design = ringFocusDesign();
-  const HalfAngleLaw feed(ringFocusExponent());
+  const BeamwidthFeed feed = ringFocusFeed();
   const double wavelength = ringFocusWavelength();
   struct Case {
     const char* label;

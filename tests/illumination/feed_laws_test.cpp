@@ -4,10 +4,10 @@
 #include <limits>
 #include <numbers>
 
+#include "illumination/beamwidth_feed.h"
 #include "illumination/cone_power.h"
 #include "illumination/cosq_feed.h"
 #include "illumination/gaussian_feed.h"
-#include "support/half_angle_law.h"
 
 namespace gregorian {
 namespace {
@@ -19,25 +19,38 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // The quadrature behind the Gaussian and the measured laws, held against the
 // closed forms of the two laws that have one. The integral is unnormalised:
 // the whole sphere's power is 2/(2q + 1) for cos^q and 2/(P + 1) for the
-// dialog's law.
+// dialog's law cos(psi/2)^P.
 TEST(ConePowerTest, AgreesWithClosedForms) {
-  struct Case {
+  struct CosQCase {
     const char* label;
-    double exponent;
+    double q;
     double edgeDeg;
   };
-  const Case kCases[] = {{"isotropic-like, wide", 0.0, 89.0},
-                         {"moderate", 2.5, 40.0},
-                         {"narrow beam, small cone", 80.0, 5.0},
-                         {"narrow beam, whole hemisphere", 80.0, 90.0}};
-  for (const Case& c : kCases) {
+  const CosQCase kCosQ[] = {{"even hemisphere, wide", 0.0, 89.0},
+                            {"moderate", 2.5, 40.0},
+                            {"narrow beam, small cone", 80.0, 5.0},
+                            {"narrow beam, whole hemisphere", 80.0, 90.0}};
+  for (const CosQCase& c : kCosQ) {
     SCOPED_TRACE(c.label);
     const double psi = radians(c.edgeDeg);
-    const double q = c.exponent;
-    const double cosq = conePower(CosQFeed(q), 0.0, psi) * (2.0 * q + 1.0);
-    EXPECT_NEAR(cosq, 1.0 - std::pow(std::cos(psi), 2.0 * q + 1.0), 1e-13);
-    const double half = conePower(HalfAngleLaw(q), 0.0, psi) * (q + 1.0) / 2.0;
-    EXPECT_NEAR(half, 1.0 - std::pow(std::cos(psi / 2.0), 2.0 * (q + 1.0)), 1e-13);
+    const double power = conePower(CosQFeed(c.q), 0.0, psi) * (2.0 * c.q + 1.0);
+    EXPECT_NEAR(power, 1.0 - std::pow(std::cos(psi), 2.0 * c.q + 1.0), 1e-13);
+  }
+  struct BeamCase {
+    const char* label;
+    FeedRequest request;
+    double edgeDeg;
+  };
+  const BeamCase kBeam[] = {{"wide", {110.0f, 12.0f}, 60.0},
+                            {"narrow beam, small cone", {10.0f, 20.0f}, 5.0},
+                            {"narrow beam, whole sphere", {10.0f, 20.0f}, 180.0}};
+  for (const BeamCase& c : kBeam) {
+    SCOPED_TRACE(c.label);
+    const BeamwidthFeed feed(c.request);
+    const double p = feed.accurateExponent();
+    const double psi = radians(c.edgeDeg);
+    const double power = conePower(feed, 0.0, psi) * (p + 1.0) / 2.0;
+    EXPECT_NEAR(power, 1.0 - std::pow(std::cos(psi / 2.0), 2.0 * (p + 1.0)), 1e-13);
   }
 }
 
