@@ -14,6 +14,9 @@ namespace gregorian {
 namespace {
 
 constexpr double kTolerance = 1e-13;
+// A smooth piece between two rows of a measured pattern converges in one to
+// three pieces; a table of thousands of rows still gets this many each.
+constexpr int kMinPiecesPerSmoothPiece = 16;
 // TOMS748 stops at full double precision long before this.
 constexpr std::uintmax_t kMaxRootIterations = 200;
 
@@ -99,11 +102,14 @@ ApertureIntegrals integrateAperture(const ApertureFunction& aperture,
   const auto field = [&](double t) { return aperture.at(t).field; };
   const auto magnitude = [&](double t) { return std::abs(aperture.at(t).field); };
   const auto power = [&](double t) { return aperture.at(t).power; };
+  // The pieces share one integral's bound on the work.
   const auto piecewise = [&](const auto& f, double from, double to) {
     const std::vector<double> ends = smoothPieces(aperture, from, to);
+    const int share = std::max(kQuadratureMaxPieces / static_cast<int>(ends.size() - 1),
+                               kMinPiecesPerSmoothPiece);
     decltype(f(from)) sum{};
     for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-      sum += adaptiveIntegral(f, ends[i], ends[i + 1], kTolerance);
+      sum += adaptiveIntegral(f, ends[i], ends[i + 1], kTolerance, share);
     }
     return sum;
   };

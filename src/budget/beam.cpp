@@ -59,7 +59,7 @@ BeamAngles beamAngles(const ApertureFunction& aperture, double blockRadius,
   const double uLimit = std::min(kBeamSearchLimitU, electricalSize);
   const RadialPattern pattern(aperture, blockRadius, uLimit);
   const std::complex<double> axial = pattern.at(0.0);
-  if (!(std::abs(axial) > 0.0)) return angles;
+  if (!pattern.resolved() || !(std::abs(axial) > 0.0)) return angles;
   const auto relativePower = [&](double u) {
     const double sine = std::min(u / electricalSize, 1.0);
     const double obliquity = (1.0 + std::sqrt(1.0 - sine * sine)) / 2.0;

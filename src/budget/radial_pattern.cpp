@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <queue>
+#include <utility>
 
 namespace gregorian {
 
@@ -17,10 +19,11 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPanelTolerance = 1e-10;
-constexpr int kMaxPanelDepth = 30;
-// A bound on the work whatever the aperture: 300,000 nodes; the smooth
-// apertures of a design need a few hundred.
-constexpr int kMaxPanels = 20000;
+constexpr int kMaxPanelDepth = 40;
+// A bound on the work whatever the aperture: 60,000 nodes; the apertures of
+// a design need a few hundred, up to a few thousand for a measured pattern
+// of many rows.
+constexpr int kMaxPanels = 4000;
 constexpr double kSearchStep = 0.05;
 // Above its axial value by more than rounding: the beam is off the axis.
 constexpr double kAxialExcess = 1e-9;
@@ -52,15 +55,16 @@ struct Node {
 struct Panel {
   double from = 0.0;
   double to = 0.0;
+  int depth = 0;
   std::vector<Node> nodes;
   double fieldError = 0.0;
   double probeError = 0.0;
   double magnitude = 0.0;  // the panel's integral of |field|
 };
 
-Panel evaluatePanel(const ApertureFunction& aperture, double from, double to,
+Panel evaluatePanel(const ApertureFunction& aperture, double from, double to, int depth,
                     double radiusScale, double probeScale) {
-  Panel panel{from, to, {}, 0.0, 0.0, 0.0};
+  Panel panel{from, to, depth, {}, 0.0, 0.0, 0.0};
   const double mid = (from + to) / 2.0;
   const double half = (to - from) / 2.0;
   const auto& x = Kronrod::abscissa();
@@ -92,36 +96,25 @@ Panel evaluatePanel(const ApertureFunction& aperture, double from, double to,
   return panel;
 }
 
-// Bisects [from, to] until every piece spans at most maxRhoWidth in the
-// scaled radius and passes the error test; appends the nodes.
-struct PanelLimits {
-  double radiusScale = 0.0;
-  double probeScale = 0.0;
-  double maxRhoWidth = 0.0;
-  double errorPerT = 0.0;
+struct PanelScales {
+  double radius = 0.0;  // rho = radius * r
+  double probe = 0.0;   // the probe's J0 argument over rho
 };
 
-void buildPanels(const ApertureFunction& aperture, double from, double to, int depth,
-                 const PanelLimits& limits, int& panels, std::vector<Node>& nodes) {
-  const Panel panel =
-      evaluatePanel(aperture, from, to, limits.radiusScale, limits.probeScale);
+// Splits [from, to] into panels at most maxRhoWidth wide in rho.
+void narrowPanels(const ApertureFunction& aperture, double from, double to, int depth,
+                  const PanelScales& scales, double maxRhoWidth,
+                  std::vector<Panel>& panels) {
   const double rhoWidth =
-      std::fabs(aperture.at(to).radius - aperture.at(from).radius) * limits.radiusScale;
-  // A panel at the rounding level of its own sum cannot improve.
-  const double allowed =
-      std::max(limits.errorPerT * (to - from),
-               64.0 * std::numeric_limits<double>::epsilon() * panel.magnitude);
-  const bool wide = rhoWidth > limits.maxRhoWidth;
-  const bool inaccurate = panel.fieldError > allowed || panel.probeError > allowed;
-  if (depth < kMaxPanelDepth && panels < kMaxPanels && (wide || inaccurate)) {
-    // One panel becomes two.
-    ++panels;
+      std::fabs(aperture.at(to).radius - aperture.at(from).radius) * scales.radius;
+  if (rhoWidth > maxRhoWidth && depth < kMaxPanelDepth &&
+      static_cast<int>(panels.size()) < kMaxPanels) {
     const double mid = (from + to) / 2.0;
-    buildPanels(aperture, from, mid, depth + 1, limits, panels, nodes);
-    buildPanels(aperture, mid, to, depth + 1, limits, panels, nodes);
+    narrowPanels(aperture, from, mid, depth + 1, scales, maxRhoWidth, panels);
+    narrowPanels(aperture, mid, to, depth + 1, scales, maxRhoWidth, panels);
     return;
   }
-  nodes.insert(nodes.end(), panel.nodes.begin(), panel.nodes.end());
+  panels.push_back(evaluatePanel(aperture, from, to, depth, scales.radius, scales.probe));
 }
 
 }  // namespace
@@ -134,30 +127,55 @@ RadialPattern::RadialPattern(const ApertureFunction& aperture, double blockRadiu
   const double from = rising ? tBlock : aperture.tBegin;
   const double to = rising ? aperture.tEnd : tBlock;
   if (!(to > from)) return;
-  PanelLimits limits;
   // rho = 2r/D, J0's argument pi u rho.
-  limits.radiusScale = 1.0 / aperture.outerRadius;
-  limits.probeScale = std::numbers::pi * uLimit;
-  limits.maxRhoWidth = 1.0 / uLimit;
+  const PanelScales scales{1.0 / aperture.outerRadius, std::numbers::pi * uLimit};
+  std::vector<Panel> start;
   const std::vector<double> ends = smoothPieces(aperture, from, to);
-  // Each piece once, for the scale of the error test.
+  for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+    narrowPanels(aperture, ends[i], ends[i + 1], 0, scales, 1.0 / uLimit, start);
+  }
+  double fieldError = 0.0;
+  double probeError = 0.0;
   double magnitude = 0.0;
-  for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-    magnitude += evaluatePanel(aperture, ends[i], ends[i + 1], limits.radiusScale,
-                               limits.probeScale)
-                     .magnitude;
+  for (const Panel& p : start) {
+    fieldError += p.fieldError;
+    probeError += p.probeError;
+    magnitude += p.magnitude;
   }
-  limits.errorPerT = kPanelTolerance * magnitude / (to - from);
-  std::vector<Node> nodes;
-  int panels = static_cast<int>(ends.size()) - 1;
-  for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-    buildPanels(aperture, ends[i], ends[i + 1], 0, limits, panels, nodes);
+  // Global adaptivity: the panel with the largest differences is bisected
+  // until both sums of differences are within the tolerance.
+  const auto lessWrong = [](const Panel& p, const Panel& q) {
+    return p.fieldError + p.probeError < q.fieldError + q.probeError;
+  };
+  std::priority_queue<Panel, std::vector<Panel>, decltype(lessWrong)> panels(
+      lessWrong, std::move(start));
+  const auto unresolved = [&] {
+    const double allowed = kPanelTolerance * magnitude;
+    return fieldError > allowed || probeError > allowed;
+  };
+  while (unresolved() && static_cast<int>(panels.size()) < kMaxPanels &&
+         panels.top().depth < kMaxPanelDepth) {
+    const Panel worst = panels.top();
+    panels.pop();
+    const double mid = (worst.from + worst.to) / 2.0;
+    for (const auto& [lo, hi] : {std::pair(worst.from, mid), std::pair(mid, worst.to)}) {
+      Panel half =
+          evaluatePanel(aperture, lo, hi, worst.depth + 1, scales.radius, scales.probe);
+      fieldError += half.fieldError;
+      probeError += half.probeError;
+      magnitude += half.magnitude;
+      panels.push(std::move(half));
+    }
+    fieldError -= worst.fieldError;
+    probeError -= worst.probeError;
+    magnitude -= worst.magnitude;
   }
-  scaledRadius_.reserve(nodes.size());
-  weight_.reserve(nodes.size());
-  for (const Node& n : nodes) {
-    scaledRadius_.push_back(std::numbers::pi * n.scaledRadius);
-    weight_.push_back(n.weight);
+  resolved_ = !unresolved();
+  for (; !panels.empty(); panels.pop()) {
+    for (const Node& n : panels.top().nodes) {
+      scaledRadius_.push_back(std::numbers::pi * n.scaledRadius);
+      weight_.push_back(n.weight);
+    }
   }
 }
 

@@ -15,11 +15,13 @@ namespace gregorian {
 // over the lit ring beyond the obstruction, a sum over nodes fixed once per
 // aperture, so that E is a smooth function of u for the searches below.
 //
-// Method: Gauss-Kronrod 15-point panels over the parameter t, each panel at
-// most 1/uLimit wide in 2r/D (J0(pi u rho) turns by at most pi across it)
-// and bisected, to depth 30, until the Kronrod-Gauss difference of the
-// field alone and of the field times J0(pi uLimit 2r/D) is below 1e-10 of
-// the integral of |A| r dr, in proportion to the panel's width. Measured:
+// Method: Gauss-Kronrod 15-point panels over the parameter t, split at the
+// aperture's joins, each at most 1/uLimit wide in rho = 2r/D (J0(pi u rho)
+// turns by at most pi across it); then the panel with the largest
+// Kronrod-Gauss differences is bisected until the sums of the differences
+// of the field alone and of the field times J0(pi uLimit rho) are both
+// below 1e-10 of the integral of |A| r dr (global adaptivity, as in
+// QUADPACK's QAG; the differences overstate the 15-point error). Measured:
 // |E(u) - exact|/E(0) below 1e-14 for a uniform and a tapered disc up to
 // u = uLimit = 40 (tests/budget). The cost is set by uLimit, not by D/lambda.
 class RadialPattern {
@@ -29,10 +31,15 @@ class RadialPattern {
   std::complex<double> at(double u) const;
 
   std::size_t nodeCount() const { return scaledRadius_.size(); }
+  // False when the panels reached their bound (4,000 panels, or one of
+  // 2^-40 of the range) before meeting the error test: the field is then not known to the
+  // stated accuracy.
+  bool resolved() const { return resolved_; }
 
  private:
   std::vector<double> scaledRadius_;  // pi 2r/D at each node
   std::vector<std::complex<double>> weight_;
+  bool resolved_ = true;
 };
 
 // The main beam of a pattern given as power p(u), each figure NaN when it

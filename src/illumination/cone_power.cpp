@@ -13,13 +13,13 @@ constexpr double kTolerance = 1e-13;
 
 }  // namespace
 
-double conePower(const FeedModel& feed, double psiFrom, double psiTo) {
+double conePower(const FeedModel& feed, double psiFrom, double psiTo, int maxPieces) {
   if (!(psiTo > psiFrom)) return 0.0;
   const auto density = [&feed](double psi) {
     const double a = feed.field(psi).amplitude;
     return a * a * std::sin(psi);
   };
-  return adaptiveIntegral(density, psiFrom, psiTo, kTolerance);
+  return adaptiveIntegral(density, psiFrom, psiTo, kTolerance, maxPieces);
 }
 
 }  // namespace gregorian

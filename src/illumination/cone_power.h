@@ -2,6 +2,8 @@
 // The power a feed radiates between two cones about its axis, for the laws
 // whose power has no closed form.
 
+#include "numerics/adaptive_quadrature.h"
+
 namespace gregorian {
 
 class FeedModel;
@@ -14,6 +16,9 @@ class FeedModel;
 // of the integral. The integrand is smooth for the analytic laws; where a law is
 // smooth only piecewise the caller splits the range at the joins, so that
 // every piece converges at the rule's full order.
-double conePower(const FeedModel& feed, double psiFrom, double psiTo);
+// maxPieces bounds the work (numerics/adaptive_quadrature.h); a caller that
+// sums many ranges shares the bound out among them.
+double conePower(const FeedModel& feed, double psiFrom, double psiTo,
+                 int maxPieces = kQuadratureMaxPieces);
 
 }  // namespace gregorian

@@ -18,6 +18,9 @@ namespace gregorian {
 namespace {
 
 constexpr double kLastAngleDeg = 180.0;
+// The spline is smooth between two rows: one to three pieces suffice there,
+// and a table of thousands of rows still gets this many.
+constexpr int kMinPiecesPerRow = 16;
 
 double radians(double degrees) { return degrees * (std::numbers::pi / 180.0); }
 
@@ -217,8 +220,12 @@ MeasuredFeed::MeasuredFeed(MeasuredPattern pattern) : pattern_(std::move(pattern
                  radians);
   curvature_ = splineCurvature(knots_, pattern_.levelDb);
   powerToKnot_.assign(n, 0.0);
+  // The rows share one integral's bound on the work.
+  const int share =
+      std::max(kQuadratureMaxPieces / static_cast<int>(n - 1), kMinPiecesPerRow);
   for (std::size_t i = 1; i < n; ++i) {
-    powerToKnot_[i] = powerToKnot_[i - 1] + conePower(*this, knots_[i - 1], knots_[i]);
+    powerToKnot_[i] =
+        powerToKnot_[i - 1] + conePower(*this, knots_[i - 1], knots_[i], share);
   }
 }
 

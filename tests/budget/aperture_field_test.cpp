@@ -119,6 +119,22 @@ TEST(ApertureFieldTest, AperturePowerIsTheFeedPowerInTheCone) {
   EXPECT_NEAR(amplitudeOverR / sums.amplitude, 1.0, 1e-9);
 }
 
+// A subreflector that subtends 100 degrees at a cos^q feed: the feed's
+// field ends at 90 degrees, inside the range, with a kink (q = 0.5) that the
+// quadrature must take in its stride. The aperture's power is then the
+// whole hemisphere's, 1/(2q + 1).
+TEST(ApertureFieldTest, FieldEndingInsideTheRange) {
+  const ExactSurfaces s =
+      exactSurfaces(computeDesign({540.0f, 1800.0f, 180.0f, -200.0f}, 0.0f).design);
+  ASSERT_EQ(surfacesFault(s), "");
+  const CosQFeed feed(0.5);
+  const RayMap map = [&](double psi) { return exactRayMap(s, psi); };
+  const ApertureIntegrals sums =
+      integrateAperture(feedAperture(map, feed, s.feedHalfAngle, s.rimRadius, 0.0), 0.0);
+  EXPECT_NEAR(sums.power, 0.5, 1e-13);
+  EXPECT_TRUE(std::isfinite(sums.amplitude));
+}
+
 // The phase centre's offset and a measured phase speak the same convention:
 // a table whose phase is +k delta (1 - cos psi) undoes an offset delta, and
 // one with -k delta (1 - cos psi) is that offset. Tables every half degree
