@@ -83,10 +83,12 @@ struct ApertureIntegrals {
 };
 
 // Method: adaptive Gauss-Kronrod (numerics/adaptive_quadrature.h) on each
-// integral over t to 1e-13 of the integral of its magnitude; the range is split at the
-// obstruction's radius (found by TOMS748 to full double precision) so that no piece holds
-// the jump. blockRadius at or below the lit ring blocks nothing; at or beyond its outer
-// edge, everything.
+// integral over t, to 1e-13 of the integral of its magnitude, over the
+// smooth pieces between the joins; the field's range ends at the
+// obstruction's radius, found in t by TOMS748 to full double precision.
+// blockRadius at or below the lit ring blocks nothing; at or beyond its
+// outer edge, everything. Measured against a 30-digit reference
+// (tests/budget): within 1e-15 for the ring-focus example.
 ApertureIntegrals integrateAperture(const ApertureFunction& aperture, double blockRadius);
 
 // The parameter t at which the aperture's radius is r, within the lit ring

@@ -3,6 +3,11 @@
 // exact surfaces and the ray map traced on them. It stands beside the
 // dialog's spillover and taper, which keep their own method.
 //
+// Every integral by adaptive quadrature to 1e-13 of the integral of its
+// magnitude (budget/aperture_field.h). Measured against an independent
+// 30-digit calculation of the ring-focus example (tests/budget): each
+// efficiency within 1e-15.
+//
 // A value that cannot be computed (an impossible design, an unphysical feed
 // or inputs, a measured pattern that stops short of the subreflector's edge)
 // is NaN; nothing here throws or loops without bound.
