@@ -77,27 +77,8 @@ plot::Curve curve(std::string label, const char* colour, double width, const cha
   return c;
 }
 
-}  // namespace
-
-void writeDesignFigure(const GregorianDesign& design, std::string_view impossibleReason,
-                       std::ostream& svg, std::ostream& csv) {
-  std::string reason(impossibleReason);
-  if (reason.empty() && !allFinite(design)) reason = "its dimensions are not finite";
-  CrossSection section;
-  if (reason.empty()) {
-    section = traceCrossSection(design, kDesignRayCount, kSurfaceSamples);
-    reason = section.failure;
-  }
-  if (!reason.empty()) {
-    writeCsv({}, csv);
-    svg << plot::renderNotice(
-        kTitle,
-        {"This design cannot be drawn: " + reason + ".",
-         "F = " + length(design.focalLength) + ", D = " + length(design.mainDiameter) +
-             ", Ds = " + length(design.subDiameter) + " (lengths in the units typed)."});
-    return;
-  }
-
+// The curves of the section as the CSV names them, rays last.
+std::vector<NamedCurve> namedCurves(const CrossSection& section) {
   std::vector<NamedCurve> named = {
       {"subreflector", section.subreflector},
       {"main_reflector_left", section.mainReflector[0]},
@@ -111,28 +92,32 @@ void writeDesignFigure(const GregorianDesign& design, std::string_view impossibl
     const auto& path = section.rays[k].path;
     named.push_back({"ray_" + std::to_string(k + 1), {path.begin(), path.end()}});
   }
-  writeCsv(named, csv);
+  return named;
+}
 
-  // Extent of everything drawn.
-  double xMin = 0.0, xMax = 0.0, yMin = section.feed.z, yMax = section.feed.z;
+// The box around everything drawn, the feed and the vertex included.
+struct Extent {
+  double xMin = 0.0;
+  double xMax = 0.0;
+  double yMin = 0.0;
+  double yMax = 0.0;
+};
+
+Extent extentOf(const std::vector<NamedCurve>& named, MeridianPoint feed) {
+  Extent e{0.0, 0.0, feed.z, feed.z};
   for (const NamedCurve& c : named) {
     for (const MeridianPoint& p : c.points) {
-      xMin = std::min(xMin, p.rho);
-      xMax = std::max(xMax, p.rho);
-      yMin = std::min(yMin, p.z);
-      yMax = std::max(yMax, p.z);
+      e.xMin = std::min(e.xMin, p.rho);
+      e.xMax = std::max(e.xMax, p.rho);
+      e.yMin = std::min(e.yMin, p.z);
+      e.yMax = std::max(e.yMax, p.z);
     }
   }
-  const double margin = kMarginFraction * std::max(xMax - xMin, yMax - yMin);
+  return e;
+}
 
-  plot::Chart chart;
-  chart.title = kTitle;
-  chart.equalScale = true;
-  chart.x = {"\u03c1, distance from the axis (length units)", xMin - 1.5 * margin,
-             xMax + margin, false};
-  chart.y = {"z, height above the main reflector vertex (length units)",
-             yMin - 2.0 * margin, yMax + 2.0 * margin, false};
-
+std::vector<plot::Curve> sectionCurves(const GregorianDesign& design,
+                                       const CrossSection& section) {
   plot::Curve main = curve("main reflector", "#1f4e9c", 2.2, "");
   main.runs = {run(section.mainReflector[0]), run(section.mainReflector[1])};
   plot::Curve sub = curve("subreflector", "#2c7a2c", 2.2, "");
@@ -147,8 +132,11 @@ void writeDesignFigure(const GregorianDesign& design, std::string_view impossibl
   const double halfD = static_cast<double>(design.mainDiameter) / 2.0;
   plot::Curve aperture = curve("aperture plane", "#a0a0a0", 1.0, "2 3");
   aperture.runs = {{{-halfD, section.aperturePlane}, {halfD, section.aperturePlane}}};
-  chart.curves = {aperture, rays, main, sub, axis};
+  return {aperture, rays, main, sub, axis};
+}
 
+std::vector<plot::Marker> sectionMarkers(const GregorianDesign& design,
+                                         const CrossSection& section) {
   plot::Marker feed;
   feed.label = "feed";
   feed.colour = "#202020";
@@ -160,18 +148,25 @@ void writeDesignFigure(const GregorianDesign& design, std::string_view impossibl
   ringFocus.colour = "#b8321a";
   ringFocus.shape = plot::MarkerShape::Cross;
   ringFocus.at = {point(section.ringFocus[0]), point(section.ringFocus[1])};
-  chart.markers = {feed, ringFocus};
+  return {feed, ringFocus};
+}
 
+// D below the drawing, Ds above it, F and the depth on the left, each
+// margin clear of the drawing.
+std::vector<plot::Dimension> principalDimensions(const GregorianDesign& design,
+                                                 const CrossSection& section,
+                                                 const Extent& e, double margin) {
+  const double halfD = static_cast<double>(design.mainDiameter) / 2.0;
   const double halfDs = static_cast<double>(design.subDiameter) / 2.0;
   const double rimZ = section.mainReflector[1].back().z;
   const double depthX = -halfD - 0.5 * margin;
-  chart.dimensions = {
-      {{-halfD, yMin - margin},
-       {halfD, yMin - margin},
+  return {
+      {{-halfD, e.yMin - margin},
+       {halfD, e.yMin - margin},
        "D = " + length(design.mainDiameter),
        plot::Side::Below},
-      {{-halfDs, yMax + margin},
-       {halfDs, yMax + margin},
+      {{-halfDs, e.yMax + margin},
+       {halfDs, e.yMax + margin},
        "Ds = " + length(design.subDiameter),
        plot::Side::Above},
       {{-halfDs, 0.0},
@@ -183,8 +178,11 @@ void writeDesignFigure(const GregorianDesign& design, std::string_view impossibl
        "depth = " + length(design.mainDepth),
        plot::Side::Left},
   };
+}
 
-  chart.caption = {
+std::vector<std::string> sectionCaption(const GregorianDesign& design,
+                                        const CrossSection& section) {
+  return {
       "D = " + length(design.mainDiameter) + ", Ds = " + length(design.subDiameter) +
           ", F = " + length(design.focalLength) +
           ", main reflector depth = " + length(design.mainDepth) + ",",
@@ -197,6 +195,57 @@ void writeDesignFigure(const GregorianDesign& design, std::string_view impossibl
           " % of D in front of the antenna; z is measured from the main reflector "
           "vertex.",
   };
+}
+
+// Why the design cannot be drawn, or empty when it can: the caller's
+// reason, dimensions that are not finite, or a trace that failed.
+std::string refusal(const GregorianDesign& design, std::string_view impossibleReason,
+                    CrossSection& section) {
+  std::string reason(impossibleReason);
+  if (reason.empty() && !allFinite(design)) reason = "its dimensions are not finite";
+  if (reason.empty()) {
+    section = traceCrossSection(design, kDesignRayCount, kSurfaceSamples);
+    reason = section.failure;
+  }
+  return reason;
+}
+
+void writeNotice(const GregorianDesign& design, const std::string& reason,
+                 std::ostream& svg, std::ostream& csv) {
+  writeCsv({}, csv);
+  svg << plot::renderNotice(
+      kTitle,
+      {"This design cannot be drawn: " + reason + ".",
+       "F = " + length(design.focalLength) + ", D = " + length(design.mainDiameter) +
+           ", Ds = " + length(design.subDiameter) + " (lengths in the units typed)."});
+}
+
+}  // namespace
+
+void writeDesignFigure(const GregorianDesign& design, std::string_view impossibleReason,
+                       std::ostream& svg, std::ostream& csv) {
+  CrossSection section;
+  const std::string reason = refusal(design, impossibleReason, section);
+  if (!reason.empty()) {
+    writeNotice(design, reason, svg, csv);
+    return;
+  }
+  const std::vector<NamedCurve> named = namedCurves(section);
+  writeCsv(named, csv);
+
+  const Extent e = extentOf(named, section.feed);
+  const double margin = kMarginFraction * std::max(e.xMax - e.xMin, e.yMax - e.yMin);
+  plot::Chart chart;
+  chart.title = kTitle;
+  chart.equalScale = true;
+  chart.x = {"\u03c1, distance from the axis (length units)", e.xMin - 1.5 * margin,
+             e.xMax + margin, false};
+  chart.y = {"z, height above the main reflector vertex (length units)",
+             e.yMin - 2.0 * margin, e.yMax + 2.0 * margin, false};
+  chart.curves = sectionCurves(design, section);
+  chart.markers = sectionMarkers(design, section);
+  chart.dimensions = principalDimensions(design, section, e, margin);
+  chart.caption = sectionCaption(design, section);
   svg << plot::renderChart(chart);
 }
 
