@@ -20,6 +20,30 @@ constexpr double kEqualMaxHeight = 560.0;
 constexpr double kRightMargin = 28.0;
 constexpr double kMinimumWidth = 720.0;
 constexpr double kLineHeight = 18.0;
+// Room left of the y tick labels for the rotated y axis label, whose
+// middle sits at kYAxisLabelX; gap between the tick labels and the frame.
+constexpr double kYAxisLabelRoom = 36.0;
+constexpr double kYAxisLabelX = 18.0;
+constexpr double kTickLabelGap = 8.0;
+constexpr double kTickLength = 5.0;
+// Baselines below the frame: x tick labels, the x axis label, the legend.
+constexpr double kXTickLabelBelow = 18.0;
+constexpr double kXAxisLabelBelow = 38.0;
+constexpr double kLegendBelowFrame = 62.0;
+// A y tick label's baseline below its tick, to centre its digits on it.
+constexpr double kYTickLabelDrop = 4.0;
+// Left edge of the title, legend and caption; room under the last line.
+constexpr double kSideMargin = 16.0;
+constexpr double kTitleBaseline = 26.0;
+constexpr double kBottomMargin = 4.0;
+// A legend entry: its sample, then its text; the gap before the next entry.
+constexpr double kLegendSample = 22.0;
+constexpr double kLegendTextOffset = 28.0;
+constexpr double kLegendGap = 22.0;
+// What an entry's width counts for its sample and the space before its text.
+constexpr double kLegendLead = 26.0;
+// A legend sample's middle above the text's baseline.
+constexpr double kLegendSampleRise = 4.0;
 constexpr int kXTickTarget = 8;
 constexpr int kYTickTarget = 6;
 // How far beyond the frame a coordinate may lie before it is pulled in: far
@@ -306,16 +330,14 @@ struct LegendEntry {
 };
 
 std::vector<LegendEntry> legendEntries(const Chart& chart) {
-  constexpr double kSample = 26.0;
-  constexpr double kGap = 22.0;
   std::vector<LegendEntry> entries;
   for (const Curve& c : chart.curves) {
     if (!c.label.empty())
-      entries.push_back({&c, nullptr, kSample + textWidth(c.label) + kGap});
+      entries.push_back({&c, nullptr, kLegendLead + textWidth(c.label) + kLegendGap});
   }
   for (const Marker& mk : chart.markers) {
     if (!mk.label.empty()) {
-      entries.push_back({nullptr, &mk, kSample + textWidth(mk.label) + kGap});
+      entries.push_back({nullptr, &mk, kLegendLead + textWidth(mk.label) + kLegendGap});
     }
   }
   return entries;
@@ -343,19 +365,19 @@ void drawLegend(std::string& out, const std::vector<std::vector<LegendEntry>>& r
   for (const auto& row : rows) {
     double x = left;
     for (const LegendEntry& e : row) {
-      const double mid = y - 4.0;
+      const double mid = y - kLegendSampleRise;
       if (e.curve != nullptr) {
         out += "<g class=\"legend\" fill=\"none\"";
         strokeAttributes(out, *e.curve);
         out += ">\n";
-        line(out, x, mid, x + 22.0, mid);
+        line(out, x, mid, x + kLegendSample, mid);
         out += "</g>\n";
-        text(out, x + 28.0, y, e.curve->label);
+        text(out, x + kLegendTextOffset, y, e.curve->label);
       } else {
         openMarkerGroup(out, *e.marker);
-        markerShape(out, e.marker->shape, {x + 11.0, mid});
+        markerShape(out, e.marker->shape, {x + kLegendSample / 2.0, mid});
         out += "</g>\n";
-        text(out, x + 28.0, y, e.marker->label);
+        text(out, x + kLegendTextOffset, y, e.marker->label);
       }
       x += e.width;
     }
@@ -379,20 +401,32 @@ void openSvg(std::string& out, double width, double height, std::string_view tit
   attribute(out, "width", width);
   attribute(out, "height", height);
   out += " fill=\"#ffffff\"/>\n";
-  text(out, 16.0, 26.0, title, Anchor::Start, "font-size=\"15\" font-weight=\"bold\"");
+  text(out, kSideMargin, kTitleBaseline, title, Anchor::Start,
+       "font-size=\"15\" font-weight=\"bold\"");
 }
 
-}  // namespace
+// Where everything of a chart goes.
+struct ChartLayout {
+  Mapping mapping;
+  std::vector<std::vector<LegendEntry>> legend;
+  double width = 0.0;
+  double height = 0.0;
+  double legendTop = 0.0;   // baseline of the legend's first row
+  double captionTop = 0.0;  // baseline of the caption's first line
+};
 
-std::string renderChart(const Chart& chart) {
-  Mapping m;
+// The frame leaves room on the left for the widest y tick label and the
+// rotated axis label; a drawing to scale takes the shape of its ranges.
+ChartLayout layoutChart(const Chart& chart) {
+  ChartLayout l;
+  Mapping& m = l.mapping;
   m.x = niceTicks(chart.x.lo, chart.x.hi, kXTickTarget, chart.x.expandToTicks);
   m.y = niceTicks(chart.y.lo, chart.y.hi, kYTickTarget, chart.y.expandToTicks);
 
   double widestLabel = 0.0;
-  for (const std::string& l : m.y.labels)
-    widestLabel = std::max(widestLabel, textWidth(l));
-  const double left = 34.0 + widestLabel + 10.0;
+  for (const std::string& label : m.y.labels)
+    widestLabel = std::max(widestLabel, textWidth(label));
+  const double left = kYAxisLabelRoom + widestLabel + kTickLabelGap;
   double plotWidth = kPlotWidth;
   double plotHeight = kPlotHeight;
   if (chart.equalScale) {
@@ -404,27 +438,25 @@ std::string renderChart(const Chart& chart) {
   }
   m.frame = {left, kPlotTop, left + plotWidth, kPlotTop + plotHeight};
 
-  const double width = std::max(m.frame.x1 + kRightMargin, kMinimumWidth);
-  const auto legend = legendRows(legendEntries(chart), width - 2.0 * 16.0);
-  const double legendTop = m.frame.y1 + 62.0;
-  const double captionTop = legendTop + kLineHeight * static_cast<double>(legend.size());
-  const double height =
-      captionTop + kLineHeight * static_cast<double>(chart.caption.size()) + 4.0;
+  l.width = std::max(m.frame.x1 + kRightMargin, kMinimumWidth);
+  l.legend = legendRows(legendEntries(chart), l.width - 2.0 * kSideMargin);
+  l.legendTop = m.frame.y1 + kLegendBelowFrame;
+  l.captionTop = l.legendTop + kLineHeight * static_cast<double>(l.legend.size());
+  l.height = l.captionTop + kLineHeight * static_cast<double>(chart.caption.size()) +
+             kBottomMargin;
+  return l;
+}
 
-  std::string out;
-  openSvg(out, width, height, chart.title);
-
+void drawGrid(std::string& out, const Mapping& m) {
   out += "<g class=\"grid\" stroke-width=\"1\"";
   attribute(out, "stroke", kGridColour);
   out += ">\n";
   for (const double v : m.x.values) line(out, m.px(v), m.frame.y0, m.px(v), m.frame.y1);
   for (const double v : m.y.values) line(out, m.frame.x0, m.py(v), m.frame.x1, m.py(v));
   out += "</g>\n";
+}
 
-  for (const Curve& c : chart.curves) drawCurve(out, c, m);
-  for (const Marker& mk : chart.markers) drawMarkers(out, mk, m);
-  for (const Dimension& d : chart.dimensions) drawDimension(out, d, m);
-
+void drawFrame(std::string& out, const Mapping& m) {
   out += "<rect class=\"frame\" fill=\"none\"";
   attribute(out, "stroke", kFrameColour);
   attribute(out, "x", m.frame.x0);
@@ -432,43 +464,73 @@ std::string renderChart(const Chart& chart) {
   attribute(out, "width", m.frame.x1 - m.frame.x0);
   attribute(out, "height", m.frame.y1 - m.frame.y0);
   out += "/>\n";
+}
 
+// Tick marks outside the frame and their labels.
+void drawTicks(std::string& out, const Mapping& m) {
   out += "<g class=\"ticks\" stroke-width=\"1\"";
   attribute(out, "stroke", kFrameColour);
   out += ">\n";
   for (const double v : m.x.values)
-    line(out, m.px(v), m.frame.y1, m.px(v), m.frame.y1 + 5.0);
+    line(out, m.px(v), m.frame.y1, m.px(v), m.frame.y1 + kTickLength);
   for (const double v : m.y.values)
-    line(out, m.frame.x0 - 5.0, m.py(v), m.frame.x0, m.py(v));
+    line(out, m.frame.x0 - kTickLength, m.py(v), m.frame.x0, m.py(v));
   out += "</g>\n";
   for (std::size_t i = 0; i < m.x.values.size(); ++i) {
-    text(out, m.px(m.x.values[i]), m.frame.y1 + 18.0, m.x.labels[i], Anchor::Middle);
+    text(out, m.px(m.x.values[i]), m.frame.y1 + kXTickLabelBelow, m.x.labels[i],
+         Anchor::Middle);
   }
   for (std::size_t i = 0; i < m.y.values.size(); ++i) {
-    text(out, m.frame.x0 - 8.0, m.py(m.y.values[i]) + 4.0, m.y.labels[i], Anchor::End);
+    text(out, m.frame.x0 - kTickLabelGap, m.py(m.y.values[i]) + kYTickLabelDrop,
+         m.y.labels[i], Anchor::End);
   }
+}
 
+// The x label centred below the tick labels; the y label reading upwards at
+// the left edge.
+void drawAxisLabels(std::string& out, const Chart& chart, const Mapping& m) {
   const double xMiddle = (m.frame.x0 + m.frame.x1) / 2.0;
   const double yMiddle = (m.frame.y0 + m.frame.y1) / 2.0;
-  text(out, xMiddle, m.frame.y1 + 38.0, chart.x.label, Anchor::Middle);
+  text(out, xMiddle, m.frame.y1 + kXAxisLabelBelow, chart.x.label, Anchor::Middle);
+  // The centre's x is written as a plain integer, the picture's convention.
   std::string rotate = "transform=\"rotate(-90 18 ";
   number(rotate, yMiddle);
   rotate += ")\"";
-  text(out, 18.0, yMiddle, chart.y.label, Anchor::Middle, rotate);
+  text(out, kYAxisLabelX, yMiddle, chart.y.label, Anchor::Middle, rotate);
+}
 
-  if (!chart.message.empty()) {
-    std::string colour = "font-size=\"14\" fill=\"";
-    colour += kMessageColour;
-    colour += '"';
-    text(out, xMiddle, yMiddle, chart.message, Anchor::Middle, colour);
-  }
+void drawMessage(std::string& out, std::string_view message, const Mapping& m) {
+  std::string colour = "font-size=\"14\" fill=\"";
+  colour += kMessageColour;
+  colour += '"';
+  text(out, (m.frame.x0 + m.frame.x1) / 2.0, (m.frame.y0 + m.frame.y1) / 2.0, message,
+       Anchor::Middle, colour);
+}
 
-  drawLegend(out, legend, 16.0, legendTop);
-  double y = captionTop;
-  for (const std::string& l : chart.caption) {
-    text(out, 16.0, y, l);
+void drawCaption(std::string& out, const std::vector<std::string>& caption, double top) {
+  double y = top;
+  for (const std::string& l : caption) {
+    text(out, kSideMargin, y, l);
     y += kLineHeight;
   }
+}
+
+}  // namespace
+
+std::string renderChart(const Chart& chart) {
+  const ChartLayout layout = layoutChart(chart);
+  std::string out;
+  openSvg(out, layout.width, layout.height, chart.title);
+  drawGrid(out, layout.mapping);
+  for (const Curve& c : chart.curves) drawCurve(out, c, layout.mapping);
+  for (const Marker& mk : chart.markers) drawMarkers(out, mk, layout.mapping);
+  for (const Dimension& d : chart.dimensions) drawDimension(out, d, layout.mapping);
+  drawFrame(out, layout.mapping);
+  drawTicks(out, layout.mapping);
+  drawAxisLabels(out, chart, layout.mapping);
+  if (!chart.message.empty()) drawMessage(out, chart.message, layout.mapping);
+  drawLegend(out, layout.legend, kSideMargin, layout.legendTop);
+  drawCaption(out, chart.caption, layout.captionTop);
   out += "</svg>\n";
   return out;
 }
@@ -494,7 +556,7 @@ std::string renderNotice(std::string_view title, const std::vector<std::string>&
   openSvg(out, kWidth, height, title);
   double y = 56.0;
   for (const std::string& l : wrapped) {
-    text(out, 16.0, y, l);
+    text(out, kSideMargin, y, l);
     y += kLineHeight;
   }
   out += "</svg>\n";
