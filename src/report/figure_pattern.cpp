@@ -49,7 +49,59 @@ std::string countText(std::int64_t n, const char* what) {
   return text;
 }
 
+std::string yLabel(bool uSpace, const std::optional<PatternDirectivity>& directivity) {
+  if (uSpace) return "amplitude relative to the pattern peak (dB)";
+  if (!directivity || directivity->normalised)
+    return "amplitude relative to the axis (dB)";
+  return "amplitude relative to an isotropic radiator (dBi)";
+}
+
+std::string directivityLine(const PatternDirectivity& directivity) {
+  std::string text = "Directivity ";
+  text += plot::fixedText(static_cast<double>(directivity.directivityDb), 2);
+  text += " dB without diffraction loss; ";
+  text += directivity.normalised ? "pattern normalised to the axis"
+                                 : "absolute pattern (directivity added)";
+  return text;
+}
+
 }  // namespace
+
+// The plotted dB range, or when there is none a default range and a
+// message saying why the chart is empty.
+void PatternFigure::setRange(plot::Chart& chart) const {
+  if (const std::optional<DecibelRange> range = span_.range()) {
+    chart.y.lo = static_cast<double>(range->lo);
+    chart.y.hi = static_cast<double>(range->hi);
+    return;
+  }
+  chart.y.lo = -static_cast<double>(kPlottedDepthDb);
+  chart.y.hi = 0.0;
+  if (rows_ == 0) {
+    chart.message = "The table has no rows.";
+  } else if (floorRows_ == rows_) {
+    chart.message = "Every row is at the -240 dB floor.";
+  } else {
+    chart.message = "No row has a finite value.";
+  }
+}
+
+// The rows drawn and those that could not be, and the plotted depth.
+std::string PatternFigure::countsLine() const {
+  std::string counts = countText(rows_, "row");
+  if (rows_ != expectedRows_) counts += " of " + std::to_string(expectedRows_);
+  if (floorRows_ > 0)
+    counts += "; " + countText(floorRows_, "row") + " at the -240 dB floor";
+  if (nonFiniteRows_ > 0) {
+    counts += "; " + countText(nonFiniteRows_, "row") + " without a finite value";
+  }
+  if (span_.range()) {
+    counts += "; plotted from the peak down to ";
+    counts += plot::fixedText(static_cast<double>(kPlottedDepthDb), 0);
+    counts += " dB below it at most";
+  }
+  return counts;
+}
 
 void PatternFigure::finish(const std::optional<PatternDirectivity>& directivity,
                            std::ostream& svg) {
@@ -60,54 +112,15 @@ void PatternFigure::finish(const std::optional<PatternDirectivity>& directivity,
       uSpace ? "u = sin(\u03b8)\u00b7D/\u03bb" : "angle from the axis (degrees)";
   chart.x.lo = static_cast<double>(std::min(firstX_, lastX_));
   chart.x.hi = static_cast<double>(std::max(firstX_, lastX_));
-  if (uSpace || !directivity || directivity->normalised) {
-    chart.y.label = uSpace ? "amplitude relative to the pattern peak (dB)"
-                           : "amplitude relative to the axis (dB)";
-  } else {
-    chart.y.label = "amplitude relative to an isotropic radiator (dBi)";
-  }
-
-  const std::optional<DecibelRange> range = span_.range();
-  if (range) {
-    chart.y.lo = static_cast<double>(range->lo);
-    chart.y.hi = static_cast<double>(range->hi);
-  } else {
-    chart.y.lo = -static_cast<double>(kPlottedDepthDb);
-    chart.y.hi = 0.0;
-    if (rows_ == 0) {
-      chart.message = "The table has no rows.";
-    } else if (floorRows_ == rows_) {
-      chart.message = "Every row is at the -240 dB floor.";
-    } else {
-      chart.message = "No row has a finite value.";
-    }
-  }
+  chart.y.label = yLabel(uSpace, directivity);
+  setRange(chart);
 
   plot::Curve curve;
   curve.runs = thinner_.finish();
   chart.curves.push_back(std::move(curve));
 
-  std::string counts = countText(rows_, "row");
-  if (rows_ != expectedRows_) counts += " of " + std::to_string(expectedRows_);
-  if (floorRows_ > 0)
-    counts += "; " + countText(floorRows_, "row") + " at the -240 dB floor";
-  if (nonFiniteRows_ > 0) {
-    counts += "; " + countText(nonFiniteRows_, "row") + " without a finite value";
-  }
-  if (range) {
-    counts += "; plotted from the peak down to ";
-    counts += plot::fixedText(static_cast<double>(kPlottedDepthDb), 0);
-    counts += " dB below it at most";
-  }
-  chart.caption.push_back(counts);
-  if (directivity) {
-    std::string text = "Directivity ";
-    text += plot::fixedText(static_cast<double>(directivity->directivityDb), 2);
-    text += " dB without diffraction loss; ";
-    text += directivity->normalised ? "pattern normalised to the axis"
-                                    : "absolute pattern (directivity added)";
-    chart.caption.push_back(text);
-  }
+  chart.caption.push_back(countsLine());
+  if (directivity) chart.caption.push_back(directivityLine(*directivity));
   svg << plot::renderChart(chart);
 }
 

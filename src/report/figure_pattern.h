@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pattern/uspace.h"
+#include "plot/chart.h"
 #include "plot/thinning.h"
 #include "report/decibel_range.h"
 
@@ -37,6 +38,9 @@ class PatternFigure {
   void finish(const std::optional<PatternDirectivity>& directivity, std::ostream& svg);
 
  private:
+  void setRange(plot::Chart& chart) const;
+  std::string countsLine() const;
+
   PatternKind kind_;
   std::int32_t expectedRows_;
   float firstX_;
