@@ -77,6 +77,7 @@ void Session::openReportLog() {
     return files_.refusal(n, false);
   });
   files_.openLog(log_, name);
+  reporters_.logOpened(name);
 }
 
 Session::Export Session::createExport() {
