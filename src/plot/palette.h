@@ -18,8 +18,10 @@ inline constexpr const char* kBlue = "#0072b2";
 inline constexpr const char* kVermillion = "#d55e00";
 inline constexpr const char* kReddishPurple = "#cc79a7";
 
-// Neutral tones for guides (planes, axes, shaded regions) and text.
-inline constexpr const char* kGuideGrey = "#8c8c8c";
+// Neutral tones for guides (planes, axes, shaded regions) and text; the
+// guides' grey is dark enough to stay 20 from bluish green under the
+// simulations.
+inline constexpr const char* kGuideGrey = "#505050";
 inline constexpr const char* kShadeGrey = "#ececec";
 inline constexpr const char* kTextGrey = "#505050";
 

@@ -27,7 +27,7 @@
 namespace gregorian {
 namespace {
 
-constexpr const char* kCurveColour = "1f4e9c";
+constexpr const char* kCurveColour = "0072b2";
 constexpr const char* kNoCurve = "-";
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
