@@ -4,7 +4,7 @@
 #include <string>
 
 #include "geometry/constants.h"
-#include "illumination/feed.h"
+#include "illumination/efficiency.h"
 #include "plot/chart.h"
 #include "plot/numbers.h"
 #include "report/decibel_range.h"
@@ -55,8 +55,11 @@ std::vector<std::string> caption(const ApertureDistribution& aperture,
 
 }  // namespace
 
+// The aperture keeps the feed as typed, not its model: the level is that of
+// the dialog's law, as are the feed's warnings.
 double edgeTaperDb(const ApertureDistribution& aperture, const GregorianDesign& design) {
-  const float amplitude = feedAmplitude(design.feedHalfAngle, aperture.feedExponent);
+  const float amplitude = dialogFeed({aperture.feedBeamwidth, aperture.feedLevel})
+                              ->amplitude(design.feedHalfAngle);
   return 20.0 * std::log10(std::fabs(static_cast<double>(amplitude)));
 }
 

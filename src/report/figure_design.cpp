@@ -318,7 +318,7 @@ plot::Chart feedRegionView(const GregorianDesign& design, const CrossSection& se
 std::string refusal(const GregorianDesign& design, const FigureText& text,
                     CrossSection& section) {
   if (!text.warnings.empty()) return "it describes no physical antenna";
-  if (checkDesign(design).dimensionsNotFinite) return "its dimensions are not finite";
+  if (!designIsFinite(design)) return "its dimensions are not finite";
   section = traceCrossSection(design, kDesignRayCount, kSurfaceSamples);
   return section.failure;
 }

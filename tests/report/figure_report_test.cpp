@@ -79,7 +79,7 @@ struct FedDesign {
 FedDesign ringFocusFed(float beamwidth, float level) {
   FedDesign fed{designFor(540.0f, 1800.0f, 180.0f, -120.0f).design, {}};
   tabulateAperture(fed.design, fed.aperture);
-  illuminate({beamwidth, level}, fed.design.feedHalfAngle, fed.aperture);
+  illuminate(dialogFeed, {beamwidth, level}, fed.design.feedHalfAngle, fed.aperture);
   return fed;
 }
 
