@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace gregorian {
@@ -11,6 +12,10 @@ namespace {
 // A rise above the peak smaller than this is taken as rounding of the
 // printed table, not as a main beam off the axis.
 constexpr double kPeakTolerance = 0.005;
+// A row past the half-power point that lies further below the peak than
+// this leaves the main beam between two rows: interpolating there, or
+// taking the next dip for the first null, would invent figures.
+constexpr double kCoarseDrop = 10.0;
 
 double field(double dB) { return std::pow(10.0, dB / 20.0); }
 
@@ -54,6 +59,12 @@ void BeamReading::add(double x, double dB) {
     case Stage::MainLobe:
       if (dB > peak + kPeakTolerance) return stop("the beam rises off the axis");
       if (dB <= peak + kHalfPowerDb) {
+        if (dB < peak - kCoarseDrop) {
+          return stop(
+              "the rows are too far apart to read the beam: the first row past "
+              "its half-power point is already " +
+              std::to_string(static_cast<int>(peak - dB)) + " dB down");
+        }
         const double level = peak + kHalfPowerDb;
         const double t = (level - r1.dB) / (dB - r1.dB);
         figures_.halfPower = BeamFigures::At{r1.x + t * (a - r1.x), level};

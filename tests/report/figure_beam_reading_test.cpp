@@ -71,6 +71,10 @@ TEST(BeamReadingTest, SaysWhatATableDoesNotReach) {
       {"main lobe only", 0.0, 0.3, 0.01, "the table ends before the beam is 3 dB down"},
       {"to the null", 0.0, 1.0, 0.01, "the table ends before the first null"},
       {"past the null", 0.0, 1.4, 0.01, "the table ends before the first sidelobe"},
+      // 2 J1(pi)/pi is 14.8 dB down.
+      {"rows a beamwidth apart", 0.0, 3.0, 1.0,
+       "the rows are too far apart to read the beam: the first row past its "
+       "half-power point is already 14 dB down"},
       {"towards the axis", 3.0, 0.0, -0.01,
        "the table runs towards the axis and ends there"},
   };
