@@ -50,8 +50,8 @@ TEST(FigureReportTest, AFailureInATableKeepsThePageAndDropsThePartialPicture) {
   EXPECT_EQ(files.committed.count("pics/01-sweep-beamwidth.csv"), 0u);
 }
 
-// The angular picture reads its directivity from the table it draws, not
-// from the last directivity block reported.
+// The angular picture reads its directivity, frequency and unit from the
+// table it draws, not from the last directivity block reported.
 TEST(FigureReportTest, AnAngularTableCarriesItsOwnDirectivity) {
   MemoryFiles files;
   FigureReport report("pics");
@@ -59,6 +59,9 @@ TEST(FigureReportTest, AnAngularTableCarriesItsOwnDirectivity) {
   AngularPattern pattern;
   pattern.directivity.directivityDb = 46.69f;
   pattern.directivity.frequencyGHz = 12.0f;
+  pattern.directivity.mainDiameter = 1800.0f;
+  pattern.directivity.unit = *lengthUnitFor(3);
+  pattern.directivity.wavelength = 24.98271f;
   pattern.normalised = false;
   pattern.range = makeSteppedRange(0.0f, 1.0f, 0.5f, kTableSlack);
   report.beginAngularTable(pattern);
@@ -68,6 +71,10 @@ TEST(FigureReportTest, AnAngularTableCarriesItsOwnDirectivity) {
   EXPECT_NE(svg.find("Directivity 46.69 dBi without diffraction loss"),
             std::string::npos);
   EXPECT_NE(svg.find("directivity in the direction (dBi)"), std::string::npos);
+  // D/lambda by hand: 1800/24.98271 = 72.05.
+  EXPECT_NE(svg.find("12.0000 GHz: wavelength 24.983 mm, D = 1800.000 mm = 72.05 "
+                     "wavelengths"),
+            std::string::npos);
 }
 
 // The ring-focus example with its 110/12 feed, as the dialog builds it.
