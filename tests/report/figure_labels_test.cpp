@@ -90,7 +90,8 @@ TEST(FigureLabelsTest, SessionPicturesLabelsTouchNothing) {
   ScratchFolder folder;
   for (const char* example : {"ring_focus_complete", "feed_tradeoff"}) {
     SCOPED_TRACE(example);
-    std::ifstream answers(std::string(GREGORIAN_SOURCE_DIR) + "/examples/" + example + ".txt");
+    std::ifstream answers(std::string(GREGORIAN_SOURCE_DIR) + "/examples/" + example +
+                          ".txt");
     std::vector<std::string> lines;
     for (std::string line; std::getline(answers, line);) lines.push_back(line);
     SessionSetup setup;
