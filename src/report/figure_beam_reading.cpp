@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "plot/numbers.h"
+
 namespace gregorian {
 
 namespace {
@@ -63,7 +65,7 @@ void BeamReading::add(double x, double dB) {
           return stop(
               "the rows are too far apart to read the beam: the first row past "
               "its half-power point is already " +
-              std::to_string(static_cast<int>(peak - dB)) + " dB down");
+              plot::shownFixed(std::floor(peak - dB), 0) + " dB down");
         }
         const double level = peak + kHalfPowerDb;
         const double t = (level - r1.dB) / (dB - r1.dB);
