@@ -14,7 +14,10 @@ const char* const kHelpText =
                they are, write a picture (SVG) and the numbers it plots (CSV)
                of every design, feed, pattern table and sweep into DIR
                (created when missing), and DIR/index.html, the session as
-               one page with each picture after the table it draws
+               one page named after the log: a list of the pictures, the
+               log's text with each picture after the table it draws and
+               each warning where it occurred, a table of more than 200
+               rows shown by its first and last 100 (its CSV holds all)
   --json FILE  also write every result of the session to FILE as JSON Lines,
                one object per line, for other programs (the README lists
                its fields); FILE takes its name when the session ends, with

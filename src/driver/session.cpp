@@ -82,6 +82,7 @@ void Session::openReportLog() {
     return files_.refusal(n, false);
   });
   files_.openLog(log_, name);
+  reporters_.logOpened(name);
 }
 
 Session::Export Session::createExport() {

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plot/numbers.h"
+#include "plot/annotations.h"
+#include "plot/mapping.h"
+#include "plot/placement.h"
+#include "plot/svg_writer.h"
+#include "plot/text_metrics.h"
 #include "plot/ticks.h"
 #include "plot/xml_text.h"
 
@@ -11,291 +15,201 @@ namespace gregorian::plot {
 
 namespace {
 
-// Layout in pixels. Text widths are estimated from the character count, as
-// the SVG is written without font metrics.
-constexpr double kCharWidth = 6.8;  // a 12 px sans-serif character, generously
-constexpr double kPlotTop = 44.0;
+// Layout in pixels, y downwards.
+constexpr double kFontSize = 12.0;
+constexpr double kTitleSize = 15.0;
+constexpr double kHeadingSize = 13.0;
+constexpr double kMessageSize = 14.0;
+constexpr double kLineHeight = 18.0;
 constexpr double kPlotHeight = 360.0;
-constexpr double kEqualMaxHeight = 560.0;
 constexpr double kRightMargin = 28.0;
 constexpr double kMinimumWidth = 720.0;
-constexpr double kLineHeight = 18.0;
+// Left edge of every text outside the frames.
+constexpr double kSideMargin = 16.0;
+constexpr double kTitleBaseline = 26.0;
+// From the title's baseline to the first warning's.
+constexpr double kAfterTitle = 22.0;
+// Room under a baseline for the descenders.
+constexpr double kDescentRoom = 6.0;
+// From a heading's baseline to its frame, and from the top of a chart
+// without heading to its frame: room for the top tick label.
+constexpr double kFrameBelowHeading = 14.0;
+constexpr double kFrameBelowTop = 12.0;
+// Room left of the y tick labels for the rotated y axis label, whose middle
+// sits kYAxisLabelX from the picture's edge; gap between tick labels and
+// the frame.
+constexpr double kYAxisLabelRoom = 36.0;
+constexpr double kYAxisLabelX = 18.0;
+constexpr double kTickLabelGap = 8.0;
+constexpr double kTickLength = 5.0;
+// Baselines below the frame: x tick labels, the x axis label, the legend.
+constexpr double kXTickLabelBelow = 18.0;
+constexpr double kXAxisLabelBelow = 38.0;
+constexpr double kLegendBelowFrame = 62.0;
+// A y tick label's baseline below its tick, to centre its digits on it.
+constexpr double kYTickLabelDrop = 4.0;
+// A legend entry: its sample, then its text; the gap before the next entry.
+constexpr double kLegendSample = 22.0;
+constexpr double kLegendTextOffset = 28.0;
+constexpr double kLegendGap = 22.0;
+// A legend sample's middle above the text's baseline.
+constexpr double kLegendSampleRise = 4.0;
+// From the last line of one chart to the next chart's heading.
+constexpr double kBetweenPanels = 18.0;
+constexpr double kBottomMargin = 6.0;
 constexpr int kXTickTarget = 8;
 constexpr int kYTickTarget = 6;
-// How far beyond the frame a coordinate may lie before it is pulled in: far
-// enough that the visible part of a clipped segment keeps its slope to a
-// small fraction of a pixel, near enough that every coordinate is finite.
-constexpr double kFarOutside = 1e6;
 
 constexpr const char* kGridColour = "#e3e3e3";
 constexpr const char* kFrameColour = "#404040";
 constexpr const char* kTextColour = "#202020";
-constexpr const char* kMessageColour = "#8a1c1c";
+constexpr const char* kWarningColour = "#8a1c1c";
 
-double textWidth(std::string_view text) {
-  double characters = 0.0;
-  for (const char c : text) {
-    // Count code points, not bytes: continuation bytes add nothing.
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) characters += 1.0;
+// Lines broken at blanks so that each fits width at the text's size; a word
+// wider than that stands alone.
+std::vector<std::string> wrapped(const std::vector<std::string>& lines, double width) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines) {
+    std::string_view rest = l;
+    while (textWidth(rest, kFontSize) > width) {
+      std::size_t cut = rest.size();
+      // The last blank before which the text fits.
+      while (cut != std::string_view::npos && cut > 0) {
+        cut = rest.rfind(' ', cut - 1);
+        if (cut != std::string_view::npos &&
+            textWidth(rest.substr(0, cut), kFontSize) <= width)
+          break;
+      }
+      if (cut == std::string_view::npos || cut == 0) cut = rest.find(' ');
+      if (cut == std::string_view::npos) break;
+      out.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(cut + 1);
+    }
+    out.emplace_back(rest);
   }
-  return characters * kCharWidth;
+  return out;
 }
 
-void number(std::string& out, double v) { appendFixed(out, v, 2); }
-
-void attribute(std::string& out, const char* name, double v) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  number(out, v);
-  out += '"';
-}
-
-void attribute(std::string& out, const char* name, std::string_view v) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  appendEscaped(out, v);
-  out += '"';
-}
-
-void line(std::string& out, double x1, double y1, double x2, double y2) {
-  out += "<line";
-  attribute(out, "x1", x1);
-  attribute(out, "y1", y1);
-  attribute(out, "x2", x2);
-  attribute(out, "y2", y2);
-  out += "/>\n";
-}
-
-enum class Anchor { Start, Middle, End };
-
-void text(std::string& out, double x, double y, std::string_view content,
-          Anchor anchor = Anchor::Start, std::string_view extra = {}) {
-  out += "<text";
-  attribute(out, "x", x);
-  attribute(out, "y", y);
-  if (anchor == Anchor::Middle) out += " text-anchor=\"middle\"";
-  if (anchor == Anchor::End) out += " text-anchor=\"end\"";
-  if (!extra.empty()) {
-    out += ' ';
-    out += extra;
-  }
-  out += '>';
-  appendEscaped(out, content);
-  out += "</text>\n";
-}
-
-struct Rect {
-  double x0;
-  double y0;
-  double x1;
-  double y1;
+// The pixels of each run that lie inside the frame: a polyline per visible
+// stretch, a dot per lone point.
+struct VisibleCurve {
+  std::vector<Polyline> lines;
+  std::vector<Point> dots;
 };
 
-// Data to pixels.
-struct Mapping {
-  Rect frame;
-  AxisTicks x;
-  AxisTicks y;
-
-  double px(double v) const {
-    if (std::isinf(v)) return v > 0.0 ? frame.x1 + 1.0 : frame.x0 - 1.0;
-    const double p = frame.x0 + (v - x.lo) / (x.hi - x.lo) * (frame.x1 - frame.x0);
-    return std::clamp(p, -kFarOutside, kFarOutside);
-  }
-  double py(double v) const {
-    if (std::isinf(v)) return v > 0.0 ? frame.y0 - 1.0 : frame.y1 + 1.0;
-    const double p = frame.y1 - (v - y.lo) / (y.hi - y.lo) * (frame.y1 - frame.y0);
-    return std::clamp(p, -kFarOutside, kFarOutside);
-  }
-  Point map(Point p) const { return {px(p.x), py(p.y)}; }
-};
-
-// Liang-Barsky: cuts the segment a-b to r; false when nothing of it is
-// inside. An end inside r comes back unchanged, bit for bit.
-bool clip(Point& a, Point& b, const Rect& r) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - r.x0, r.x1 - a.x, a.y - r.y0, r.y1 - a.y};
-  double t0 = 0.0;
-  double t1 = 1.0;
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0) {
-      if (t > t1) return false;
-      t0 = std::max(t0, t);
-    } else {
-      if (t < t0) return false;
-      t1 = std::min(t1, t);
-    }
-  }
-  const Point start = a;
-  if (t0 > 0.0) a = {start.x + t0 * dx, start.y + t0 * dy};
-  if (t1 < 1.0) b = {start.x + t1 * dx, start.y + t1 * dy};
-  return true;
-}
-
-bool inside(Point p, const Rect& r) {
-  constexpr double kTolerance = 0.5;
-  return p.x >= r.x0 - kTolerance && p.x <= r.x1 + kTolerance &&
-         p.y >= r.y0 - kTolerance && p.y <= r.y1 + kTolerance;
-}
-
-void polyline(std::string& out, const std::vector<Point>& points) {
-  if (points.size() < 2) return;
-  out += "<polyline points=\"";
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i > 0) out += ' ';
-    number(out, points[i].x);
-    out += ',';
-    number(out, points[i].y);
-  }
-  out += "\"/>\n";
-}
-
-void dot(std::string& out, Point p, double radius) {
-  out += "<circle";
-  attribute(out, "cx", p.x);
-  attribute(out, "cy", p.y);
-  attribute(out, "r", radius);
-  out += "/>\n";
-}
-
-void strokeAttributes(std::string& out, const Curve& c) {
-  attribute(out, "stroke", c.colour);
-  attribute(out, "stroke-width", c.width);
-  if (!c.dash.empty()) attribute(out, "stroke-dasharray", c.dash);
-}
-
-void drawCurve(std::string& out, const Curve& c, const Mapping& m) {
-  out += "<g class=\"curve\" fill=\"none\" stroke-linejoin=\"round\"";
-  strokeAttributes(out, c);
-  out += ">\n";
-  std::vector<Point> visible;
+VisibleCurve visible(const Curve& c, const Mapping& m) {
+  VisibleCurve v;
+  Polyline stretch;
+  const auto close = [&] {
+    if (stretch.size() >= 2) v.lines.push_back(stretch);
+    stretch.clear();
+  };
   for (const Polyline& run : c.runs) {
     if (run.size() == 1) {
       const Point p = m.map(run.front());
-      if (inside(p, m.frame)) {
-        out += "<g";
-        attribute(out, "fill", c.colour);
-        out += " stroke=\"none\">";
-        dot(out, p, std::max(2.0, c.width * 1.5));
-        out += "</g>\n";
-      }
+      if (inside(p, m.frame)) v.dots.push_back(p);
       continue;
     }
     for (std::size_t i = 1; i < run.size(); ++i) {
       Point a = m.map(run[i - 1]);
       Point b = m.map(run[i]);
       if (!clip(a, b, m.frame)) {
-        polyline(out, visible);
-        visible.clear();
+        close();
         continue;
       }
-      if (visible.empty() || visible.back().x != a.x || visible.back().y != a.y) {
-        polyline(out, visible);
-        visible.assign({a, b});
+      if (stretch.empty() || stretch.back().x != a.x || stretch.back().y != a.y) {
+        close();
+        stretch.assign({a, b});
       } else {
-        visible.push_back(b);
+        stretch.push_back(b);
       }
     }
-    polyline(out, visible);
-    visible.clear();
+    close();
   }
+  return v;
+}
+
+void strokeAttributes(std::string& out, const Curve& c) {
+  appendAttribute(out, "stroke", c.colour);
+  appendAttribute(out, "stroke-width", c.width);
+  if (!c.dash.empty()) appendAttribute(out, "stroke-dasharray", c.dash);
+}
+
+double dotRadius(const Curve& c) { return std::max(2.0, c.width * 1.5); }
+
+void drawCurve(std::string& out, const Curve& c, const VisibleCurve& v) {
+  out += "<g class=\"curve\" fill=\"none\" stroke-linejoin=\"round\"";
+  strokeAttributes(out, c);
+  out += ">\n";
+  for (const Point& p : v.dots) {
+    out += "<g";
+    appendAttribute(out, "fill", c.colour);
+    out += " stroke=\"none\">";
+    appendDot(out, p, dotRadius(c));
+    out += "</g>\n";
+  }
+  for (const Polyline& l : v.lines) appendPolyline(out, l);
   out += "</g>\n";
 }
 
+constexpr double kMarkerSize = 4.5;
+
 void markerShape(std::string& out, MarkerShape shape, Point p) {
-  constexpr double kSize = 4.5;
+  const double s = kMarkerSize;
+  const auto polygon = [&](std::initializer_list<Point> corners) {
+    out += "<polygon points=\"";
+    bool first = true;
+    for (const Point& c : corners) {
+      if (!first) out += ' ';
+      first = false;
+      appendNumber(out, c.x);
+      out += ',';
+      appendNumber(out, c.y);
+    }
+    out += "\"/>\n";
+  };
   switch (shape) {
     case MarkerShape::Dot:
-      dot(out, p, kSize - 1.0);
+      appendDot(out, p, s - 1.0);
       break;
     case MarkerShape::Cross:
-      line(out, p.x - kSize, p.y - kSize, p.x + kSize, p.y + kSize);
-      line(out, p.x - kSize, p.y + kSize, p.x + kSize, p.y - kSize);
+      appendLine(out, {p.x - s, p.y - s}, {p.x + s, p.y + s});
+      appendLine(out, {p.x - s, p.y + s}, {p.x + s, p.y - s});
       break;
     case MarkerShape::Triangle:
-      out += "<polygon points=\"";
-      number(out, p.x);
-      out += ',';
-      number(out, p.y - kSize);
-      out += ' ';
-      number(out, p.x - kSize);
-      out += ',';
-      number(out, p.y + kSize);
-      out += ' ';
-      number(out, p.x + kSize);
-      out += ',';
-      number(out, p.y + kSize);
-      out += "\"/>\n";
+      polygon({{p.x, p.y - s}, {p.x - s, p.y + s}, {p.x + s, p.y + s}});
+      break;
+    case MarkerShape::Diamond:
+      polygon({{p.x, p.y - s}, {p.x - s, p.y}, {p.x, p.y + s}, {p.x + s, p.y}});
+      break;
+    case MarkerShape::Square:
+      polygon({{p.x - s + 1.0, p.y - s + 1.0},
+               {p.x + s - 1.0, p.y - s + 1.0},
+               {p.x + s - 1.0, p.y + s - 1.0},
+               {p.x - s + 1.0, p.y + s - 1.0}});
       break;
   }
 }
 
 void openMarkerGroup(std::string& out, const Marker& marker) {
   out += "<g class=\"marker\"";
-  attribute(out, "fill", marker.colour);
-  attribute(out, "stroke", marker.colour);
+  appendAttribute(out, "fill", marker.colour);
+  appendAttribute(out, "stroke", marker.colour);
   out += " stroke-width=\"1.5\">\n";
 }
 
-void drawMarkers(std::string& out, const Marker& marker, const Mapping& m) {
+// Draws the markers inside the frame and keeps the room they take.
+void drawMarkers(std::string& out, const Marker& marker, const Mapping& m,
+                 Placement& room) {
   openMarkerGroup(out, marker);
   for (const Point& at : marker.at) {
     const Point p = m.map(at);
-    if (inside(p, m.frame)) markerShape(out, marker.shape, p);
+    if (!inside(p, m.frame)) continue;
+    markerShape(out, marker.shape, p);
+    room.addBox(
+        {p.x - kMarkerSize, p.y - kMarkerSize, p.x + kMarkerSize, p.y + kMarkerSize});
   }
   out += "</g>\n";
-}
-
-void drawDimension(std::string& out, const Dimension& d, const Mapping& m) {
-  const Point a = m.map(d.from);
-  const Point b = m.map(d.to);
-  out += "<g class=\"dimension\" stroke=\"#5a5a5a\" stroke-width=\"1\">\n";
-  line(out, a.x, a.y, b.x, b.y);
-  // End bars across the line.
-  const double length = std::hypot(b.x - a.x, b.y - a.y);
-  if (length > 0.0) {
-    constexpr double kBar = 4.0;
-    const double nx = -(b.y - a.y) / length * kBar;
-    const double ny = (b.x - a.x) / length * kBar;
-    line(out, a.x - nx, a.y - ny, a.x + nx, a.y + ny);
-    line(out, b.x - nx, b.y - ny, b.x + nx, b.y + ny);
-  }
-  out += "</g>\n";
-  const double mx = (a.x + b.x) / 2.0;
-  const double my = (a.y + b.y) / 2.0;
-  // Beside a vertical line the text runs along it, reading upwards, as on a
-  // drawing; it then needs little room across.
-  const auto along = [&](double x) {
-    std::string rotate = "transform=\"rotate(-90 ";
-    number(rotate, x);
-    rotate += ' ';
-    number(rotate, my);
-    rotate += ")\"";
-    text(out, x, my, d.text, Anchor::Middle, rotate);
-  };
-  switch (d.side) {
-    case Side::Above:
-      text(out, mx, my - 6.0, d.text, Anchor::Middle);
-      break;
-    case Side::Below:
-      text(out, mx, my + 16.0, d.text, Anchor::Middle);
-      break;
-    case Side::Left:
-      along(mx - 6.0);
-      break;
-    case Side::Right:
-      along(mx + 15.0);
-      break;
-  }
 }
 
 // A legend entry: its sample and text.
@@ -306,17 +220,15 @@ struct LegendEntry {
 };
 
 std::vector<LegendEntry> legendEntries(const Chart& chart) {
-  constexpr double kSample = 26.0;
-  constexpr double kGap = 22.0;
   std::vector<LegendEntry> entries;
+  const auto width = [](const std::string& label) {
+    return kLegendTextOffset + textWidth(label, kFontSize) + kLegendGap;
+  };
   for (const Curve& c : chart.curves) {
-    if (!c.label.empty())
-      entries.push_back({&c, nullptr, kSample + textWidth(c.label) + kGap});
+    if (!c.label.empty()) entries.push_back({&c, nullptr, width(c.label)});
   }
   for (const Marker& mk : chart.markers) {
-    if (!mk.label.empty()) {
-      entries.push_back({nullptr, &mk, kSample + textWidth(mk.label) + kGap});
-    }
+    if (!mk.label.empty()) entries.push_back({nullptr, &mk, width(mk.label)});
   }
   return entries;
 }
@@ -338,24 +250,24 @@ std::vector<std::vector<LegendEntry>> legendRows(const std::vector<LegendEntry>&
 }
 
 void drawLegend(std::string& out, const std::vector<std::vector<LegendEntry>>& rows,
-                double left, double top) {
+                double top) {
   double y = top;
   for (const auto& row : rows) {
-    double x = left;
+    double x = kSideMargin;
     for (const LegendEntry& e : row) {
-      const double mid = y - 4.0;
+      const double mid = y - kLegendSampleRise;
       if (e.curve != nullptr) {
         out += "<g class=\"legend\" fill=\"none\"";
         strokeAttributes(out, *e.curve);
         out += ">\n";
-        line(out, x, mid, x + 22.0, mid);
+        appendLine(out, {x, mid}, {x + kLegendSample, mid});
         out += "</g>\n";
-        text(out, x + 28.0, y, e.curve->label);
+        appendText(out, {x + kLegendTextOffset, y}, e.curve->label);
       } else {
         openMarkerGroup(out, *e.marker);
-        markerShape(out, e.marker->shape, {x + 11.0, mid});
+        markerShape(out, e.marker->shape, {x + kLegendSample / 2.0, mid});
         out += "</g>\n";
-        text(out, x + 28.0, y, e.marker->label);
+        appendText(out, {x + kLegendTextOffset, y}, e.marker->label);
       }
       x += e.width;
     }
@@ -363,140 +275,246 @@ void drawLegend(std::string& out, const std::vector<std::vector<LegendEntry>>& r
   }
 }
 
-void openSvg(std::string& out, double width, double height, std::string_view title) {
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-  attribute(out, "width", width);
-  attribute(out, "height", height);
-  out += " viewBox=\"0 0 ";
-  number(out, width);
-  out += ' ';
-  number(out, height);
-  out += "\" font-family=\"sans-serif\" font-size=\"12\"";
-  attribute(out, "fill", kTextColour);
-  out += ">\n<title>";
-  appendEscaped(out, title);
-  out += "</title>\n<rect";
-  attribute(out, "width", width);
-  attribute(out, "height", height);
-  out += " fill=\"#ffffff\"/>\n";
-  text(out, 16.0, 26.0, title, Anchor::Start, "font-size=\"15\" font-weight=\"bold\"");
-}
+// Where everything of one chart goes.
+struct ChartLayout {
+  Mapping mapping;
+  std::vector<std::vector<LegendEntry>> legend;
+  std::vector<std::string> caption;  // wrapped
+  double headingBaseline = 0.0;
+  double legendTop = 0.0;   // baseline of the legend's first row
+  double captionTop = 0.0;  // baseline of the caption's first line
+  double bottom = 0.0;      // below the last line's descent
+  double right = 0.0;       // the room the chart needs across
+};
 
-}  // namespace
-
-std::string renderChart(const Chart& chart) {
+// The frame leaves room on the left for the widest y tick label and the
+// rotated axis label; a drawing to scale takes the shape of its ranges.
+Mapping frameFor(const Chart& chart, double top) {
   Mapping m;
   m.x = niceTicks(chart.x.lo, chart.x.hi, kXTickTarget, chart.x.expandToTicks);
   m.y = niceTicks(chart.y.lo, chart.y.hi, kYTickTarget, chart.y.expandToTicks);
-
   double widestLabel = 0.0;
-  for (const std::string& l : m.y.labels)
-    widestLabel = std::max(widestLabel, textWidth(l));
-  const double left = 34.0 + widestLabel + 10.0;
+  for (const std::string& label : m.y.labels)
+    widestLabel = std::max(widestLabel, textWidth(label, kFontSize));
+  const double left = kYAxisLabelRoom + widestLabel + kTickLabelGap;
   double plotWidth = kPlotWidth;
   double plotHeight = kPlotHeight;
   if (chart.equalScale) {
     const double xSpan = m.x.hi - m.x.lo;
     const double ySpan = m.y.hi - m.y.lo;
-    const double scale = std::min(kPlotWidth / xSpan, kEqualMaxHeight / ySpan);
+    const double scale = std::min(kPlotWidth / xSpan, chart.maxHeight / ySpan);
     plotWidth = xSpan * scale;
     plotHeight = ySpan * scale;
   }
-  m.frame = {left, kPlotTop, left + plotWidth, kPlotTop + plotHeight};
+  m.frame = {left, top, left + plotWidth, top + plotHeight};
+  return m;
+}
 
-  const double width = std::max(m.frame.x1 + kRightMargin, kMinimumWidth);
-  const auto legend = legendRows(legendEntries(chart), width - 2.0 * 16.0);
-  const double legendTop = m.frame.y1 + 62.0;
-  const double captionTop = legendTop + kLineHeight * static_cast<double>(legend.size());
-  const double height =
-      captionTop + kLineHeight * static_cast<double>(chart.caption.size()) + 4.0;
+// The chart from top down, within width (or wider, when its frame needs it).
+ChartLayout layoutChart(const Chart& chart, double top, double width) {
+  ChartLayout l;
+  double frameTop = top + kFrameBelowTop;
+  if (!chart.title.empty()) {
+    l.headingBaseline = top + kHeadingSize;
+    frameTop = l.headingBaseline + kFrameBelowHeading;
+  }
+  l.mapping = frameFor(chart, frameTop);
+  l.right = l.mapping.frame.x1 + kRightMargin;
+  const double available = std::max(width, l.right) - 2.0 * kSideMargin;
+  l.legend = legendRows(legendEntries(chart), available);
+  l.caption = wrapped(chart.caption, available);
+  l.legendTop = l.mapping.frame.y1 + kLegendBelowFrame;
+  l.captionTop = l.legendTop + kLineHeight * static_cast<double>(l.legend.size());
+  const std::size_t lines = l.legend.size() + l.caption.size();
+  const double lastBaseline =
+      lines == 0 ? l.mapping.frame.y1 + kXAxisLabelBelow
+                 : l.legendTop + kLineHeight * static_cast<double>(lines - 1);
+  l.bottom = lastBaseline + kDescentRoom;
+  return l;
+}
 
-  std::string out;
-  openSvg(out, width, height, chart.title);
-
+void drawGrid(std::string& out, const Mapping& m) {
   out += "<g class=\"grid\" stroke-width=\"1\"";
-  attribute(out, "stroke", kGridColour);
-  out += ">\n";
-  for (const double v : m.x.values) line(out, m.px(v), m.frame.y0, m.px(v), m.frame.y1);
-  for (const double v : m.y.values) line(out, m.frame.x0, m.py(v), m.frame.x1, m.py(v));
-  out += "</g>\n";
-
-  for (const Curve& c : chart.curves) drawCurve(out, c, m);
-  for (const Marker& mk : chart.markers) drawMarkers(out, mk, m);
-  for (const Dimension& d : chart.dimensions) drawDimension(out, d, m);
-
-  out += "<rect class=\"frame\" fill=\"none\"";
-  attribute(out, "stroke", kFrameColour);
-  attribute(out, "x", m.frame.x0);
-  attribute(out, "y", m.frame.y0);
-  attribute(out, "width", m.frame.x1 - m.frame.x0);
-  attribute(out, "height", m.frame.y1 - m.frame.y0);
-  out += "/>\n";
-
-  out += "<g class=\"ticks\" stroke-width=\"1\"";
-  attribute(out, "stroke", kFrameColour);
+  appendAttribute(out, "stroke", kGridColour);
   out += ">\n";
   for (const double v : m.x.values)
-    line(out, m.px(v), m.frame.y1, m.px(v), m.frame.y1 + 5.0);
+    appendLine(out, {m.px(v), m.frame.y0}, {m.px(v), m.frame.y1});
   for (const double v : m.y.values)
-    line(out, m.frame.x0 - 5.0, m.py(v), m.frame.x0, m.py(v));
+    appendLine(out, {m.frame.x0, m.py(v)}, {m.frame.x1, m.py(v)});
+  out += "</g>\n";
+}
+
+void drawFrame(std::string& out, const Mapping& m) {
+  out += "<rect class=\"frame\" fill=\"none\"";
+  appendAttribute(out, "stroke", kFrameColour);
+  appendAttribute(out, "x", m.frame.x0);
+  appendAttribute(out, "y", m.frame.y0);
+  appendAttribute(out, "width", m.frame.x1 - m.frame.x0);
+  appendAttribute(out, "height", m.frame.y1 - m.frame.y0);
+  out += "/>\n";
+}
+
+// Tick marks outside the frame and their labels.
+void drawTicks(std::string& out, const Mapping& m) {
+  out += "<g class=\"ticks\" stroke-width=\"1\"";
+  appendAttribute(out, "stroke", kFrameColour);
+  out += ">\n";
+  for (const double v : m.x.values)
+    appendLine(out, {m.px(v), m.frame.y1}, {m.px(v), m.frame.y1 + kTickLength});
+  for (const double v : m.y.values)
+    appendLine(out, {m.frame.x0 - kTickLength, m.py(v)}, {m.frame.x0, m.py(v)});
   out += "</g>\n";
   for (std::size_t i = 0; i < m.x.values.size(); ++i) {
-    text(out, m.px(m.x.values[i]), m.frame.y1 + 18.0, m.x.labels[i], Anchor::Middle);
+    appendText(out, {m.px(m.x.values[i]), m.frame.y1 + kXTickLabelBelow}, m.x.labels[i],
+               anchored(Anchor::Middle));
   }
   for (std::size_t i = 0; i < m.y.values.size(); ++i) {
-    text(out, m.frame.x0 - 8.0, m.py(m.y.values[i]) + 4.0, m.y.labels[i], Anchor::End);
+    appendText(out, {m.frame.x0 - kTickLabelGap, m.py(m.y.values[i]) + kYTickLabelDrop},
+               m.y.labels[i], anchored(Anchor::End));
   }
+}
 
+// The x label centred below the tick labels; the y label reading upwards at
+// the left edge.
+void drawAxisLabels(std::string& out, const Chart& chart, const Mapping& m) {
   const double xMiddle = (m.frame.x0 + m.frame.x1) / 2.0;
   const double yMiddle = (m.frame.y0 + m.frame.y1) / 2.0;
-  text(out, xMiddle, m.frame.y1 + 38.0, chart.x.label, Anchor::Middle);
-  std::string rotate = "transform=\"rotate(-90 18 ";
-  number(rotate, yMiddle);
-  rotate += ")\"";
-  text(out, 18.0, yMiddle, chart.y.label, Anchor::Middle, rotate);
+  appendText(out, {xMiddle, m.frame.y1 + kXAxisLabelBelow}, chart.x.label,
+             anchored(Anchor::Middle));
+  appendText(out, {kYAxisLabelX, yMiddle}, chart.y.label, upright(Anchor::Middle));
+}
 
-  if (!chart.message.empty()) {
-    std::string colour = "font-size=\"14\" fill=\"";
-    colour += kMessageColour;
-    colour += '"';
-    text(out, xMiddle, yMiddle, chart.message, Anchor::Middle, colour);
-  }
+// The message across the middle of the frame; annotations keep clear of it.
+void drawMessage(std::string& out, std::string_view message, const Mapping& m,
+                 Placement& room) {
+  const Point at{(m.frame.x0 + m.frame.x1) / 2.0, (m.frame.y0 + m.frame.y1) / 2.0};
+  TextStyle style = anchored(Anchor::Middle);
+  style.fontSize = kMessageSize;
+  style.colour = kWarningColour;
+  appendText(out, at, message, style);
+  room.addBox(textBox(at, message, style));
+}
 
-  drawLegend(out, legend, 16.0, legendTop);
-  double y = captionTop;
-  for (const std::string& l : chart.caption) {
-    text(out, 16.0, y, l);
+void drawLines(std::string& out, const std::vector<std::string>& lines, double top,
+               std::string_view colour = {}) {
+  double y = top;
+  for (const std::string& l : lines) {
+    appendText(out, {kSideMargin, y}, l, coloured(colour));
     y += kLineHeight;
   }
+}
+
+void drawChart(std::string& out, const Chart& chart, const ChartLayout& l) {
+  const Mapping& m = l.mapping;
+  if (!chart.title.empty()) {
+    appendText(out, {kSideMargin, l.headingBaseline}, chart.title, boldAt(kHeadingSize));
+  }
+  Placement room(m.frame);
+  drawBands(out, chart.bands, m);
+  drawGrid(out, m);
+  for (const Curve& c : chart.curves) {
+    const VisibleCurve v = visible(c, m);
+    drawCurve(out, c, v);
+    for (const Polyline& line : v.lines) room.addPolyline(line);
+    for (const Point& p : v.dots) {
+      const double r = dotRadius(c);
+      room.addBox({p.x - r, p.y - r, p.x + r, p.y + r});
+    }
+  }
+  for (const Marker& mk : chart.markers) drawMarkers(out, mk, m, room);
+  drawFrame(out, m);
+  drawTicks(out, m);
+  drawAxisLabels(out, chart, m);
+  if (!chart.message.empty()) drawMessage(out, chart.message, m, room);
+  drawAnnotations(out, chart, m, room);
+  drawLegend(out, l.legend, l.legendTop);
+  drawLines(out, l.caption, l.captionTop);
+}
+
+void openSvg(std::string& out, double width, double height, std::string_view title) {
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+  appendAttribute(out, "width", width);
+  appendAttribute(out, "height", height);
+  out += " viewBox=\"0 0 ";
+  appendNumber(out, width);
+  out += ' ';
+  appendNumber(out, height);
+  out += "\" font-family=\"sans-serif\" font-size=\"12\"";
+  appendAttribute(out, "fill", kTextColour);
+  out += ">\n<title>";
+  appendEscaped(out, title);
+  out += "</title>\n<rect";
+  appendAttribute(out, "width", width);
+  appendAttribute(out, "height", height);
+  out += " fill=\"#ffffff\"/>\n";
+  appendText(out, {kSideMargin, kTitleBaseline}, title, boldAt(kTitleSize));
+}
+
+}  // namespace
+
+std::string renderFigure(const Figure& figure) {
+  // The width is that of the widest chart; legends and captions then break
+  // alike in every chart.
+  double width = kMinimumWidth;
+  for (const Chart& chart : figure.panels) {
+    width = std::max(width, layoutChart(chart, 0.0, kMinimumWidth).right);
+  }
+  const double textRoom = width - 2.0 * kSideMargin;
+  const std::vector<std::string> warnings = wrapped(figure.warnings, textRoom);
+  const std::vector<std::string> caption = wrapped(figure.caption, textRoom);
+
+  const double warningsTop = kTitleBaseline + kAfterTitle;
+  double bottom = kTitleBaseline + kDescentRoom;
+  if (!warnings.empty()) {
+    bottom = warningsTop + kLineHeight * static_cast<double>(warnings.size() - 1) +
+             kDescentRoom;
+  }
+  std::vector<ChartLayout> layouts;
+  for (const Chart& chart : figure.panels) {
+    layouts.push_back(
+        layoutChart(chart, bottom + (layouts.empty() ? 0.0 : kBetweenPanels), width));
+    bottom = layouts.back().bottom;
+  }
+  const double captionTop = bottom + kLineHeight - kDescentRoom;
+  if (!caption.empty()) {
+    bottom =
+        captionTop + kLineHeight * static_cast<double>(caption.size() - 1) + kDescentRoom;
+  }
+  const double height = bottom + kBottomMargin;
+
+  std::string out;
+  openSvg(out, width, height, figure.title);
+  drawLines(out, warnings, warningsTop, kWarningColour);
+  for (std::size_t i = 0; i < figure.panels.size(); ++i) {
+    drawChart(out, figure.panels[i], layouts[i]);
+  }
+  drawLines(out, caption, captionTop);
   out += "</svg>\n";
   return out;
 }
 
-std::string renderNotice(std::string_view title, const std::vector<std::string>& lines) {
+std::string renderChart(const Chart& chart) {
+  Figure figure;
+  figure.title = chart.title;
+  figure.warnings = chart.warnings;
+  figure.panels = {chart};
+  figure.panels.front().title.clear();
+  figure.panels.front().warnings.clear();
+  return renderFigure(figure);
+}
+
+std::string renderNotice(std::string_view title, const std::vector<std::string>& warnings,
+                         const std::vector<std::string>& lines) {
   constexpr double kWidth = 640.0;
-  // Lines break at blanks to stay within the width.
-  const auto perLine = static_cast<std::size_t>((kWidth - 32.0) / kCharWidth);
-  std::vector<std::string> wrapped;
-  for (const std::string& l : lines) {
-    std::string_view rest = l;
-    while (textWidth(rest) > kWidth - 32.0) {
-      std::size_t cut = rest.rfind(' ', perLine);
-      if (cut == std::string_view::npos || cut == 0) cut = rest.find(' ');
-      if (cut == std::string_view::npos) break;
-      wrapped.emplace_back(rest.substr(0, cut));
-      rest.remove_prefix(cut + 1);
-    }
-    wrapped.emplace_back(rest);
-  }
-  const double height = 48.0 + kLineHeight * static_cast<double>(wrapped.size()) + 8.0;
+  const std::vector<std::string> w = wrapped(warnings, kWidth - 2.0 * kSideMargin);
+  const std::vector<std::string> l = wrapped(lines, kWidth - 2.0 * kSideMargin);
+  const double top = kTitleBaseline + kAfterTitle + kLineHeight / 2.0;
+  const double height = top + kLineHeight * static_cast<double>(w.size() + l.size()) -
+                        kLineHeight + kDescentRoom + kBottomMargin;
   std::string out;
   openSvg(out, kWidth, height, title);
-  double y = 56.0;
-  for (const std::string& l : wrapped) {
-    text(out, 16.0, y, l);
-    y += kLineHeight;
-  }
+  drawLines(out, w, top, kWarningColour);
+  drawLines(out, l, top + kLineHeight * static_cast<double>(w.size()));
   out += "</svg>\n";
   return out;
 }

@@ -1,6 +1,7 @@
 #include "plot/numbers.h"
 
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace gregorian::plot {
@@ -40,6 +41,16 @@ void appendScientific(std::string& out, double value, int decimals) {
 std::string fixedText(double value, int decimals) {
   std::string text;
   appendFixed(text, value, decimals);
+  return text;
+}
+
+std::string shownFixed(double value, int decimals) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0.0 ? "Infinity" : "-Infinity";
+  std::string text = fixedText(value, decimals);
+  if (text.front() == '-' && text.find_first_of("123456789") == std::string::npos) {
+    text.erase(0, 1);
+  }
   return text;
 }
 

@@ -18,6 +18,11 @@ void appendShortest(std::string& out, double value);
 void appendFixed(std::string& out, double value, int decimals);
 std::string fixedText(double value, int decimals);
 
+// value with a fixed number of decimals as a report shows it: "NaN",
+// "Infinity" and "-Infinity" for values that are not finite, and no sign on
+// a value that rounds to zero ("0.000", never "-0.000").
+std::string shownFixed(double value, int decimals);
+
 // value in scientific notation with decimals digits after the point.
 void appendScientific(std::string& out, double value, int decimals);
 

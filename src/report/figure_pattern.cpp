@@ -3,10 +3,38 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plot/chart.h"
+#include "pattern/uspace.h"
 #include "plot/numbers.h"
 
 namespace gregorian {
+
+namespace {
+
+// A row this close to x = 0, against the table's larger end, is on the axis.
+constexpr double kAxisFraction = 1e-5;
+
+std::string countText(std::int64_t n, const char* what) {
+  std::string text = std::to_string(n);
+  text += ' ';
+  text += what;
+  if (n != 1) text += 's';
+  return text;
+}
+
+// Enough decimals to place an interpolated x within a tenth of a row step.
+int decimalsFor(std::int32_t rows, float first, float last) {
+  constexpr int kFewest = 2;
+  constexpr int kMost = 5;
+  if (rows < 2) return 3;
+  const double step =
+      std::fabs(static_cast<double>(last) - static_cast<double>(first)) / (rows - 1);
+  if (!(step > 0.0) || !std::isfinite(step)) return 3;
+  return std::clamp(1 - static_cast<int>(std::floor(std::log10(step))), kFewest, kMost);
+}
+
+std::string dB(double v) { return plot::shownFixed(v, 2) + " dB"; }
+
+}  // namespace
 
 PatternFigure::PatternFigure(PatternKind kind, std::int32_t rowCount, float firstX,
                              float lastX, std::ostream& csv)
@@ -14,10 +42,22 @@ PatternFigure::PatternFigure(PatternKind kind, std::int32_t rowCount, float firs
       expectedRows_(rowCount),
       firstX_(firstX),
       lastX_(lastX),
+      xDecimals_(decimalsFor(rowCount, firstX, lastX)),
       csv_(&csv),
-      thinner_(static_cast<double>(firstX), static_cast<double>(lastX),
-               plot::kPlotWidth) {
+      thinner_(kind == PatternKind::Angular
+                   ? std::clamp(static_cast<double>(firstX), -90.0, 90.0)
+                   : static_cast<double>(firstX),
+               kind == PatternKind::Angular
+                   ? std::clamp(static_cast<double>(lastX), -90.0, 90.0)
+                   : static_cast<double>(lastX),
+               plot::kPlotWidth),
+      beam_(kAxisFraction * std::max(std::fabs(static_cast<double>(firstX)),
+                                     std::fabs(static_cast<double>(lastX)))) {
   *csv_ << (kind == PatternKind::USpace ? "u,dB\n" : "angle_deg,dB\n");
+}
+
+bool PatternFigure::drawn(float x) const {
+  return kind_ == PatternKind::USpace || std::fabs(x) <= kForwardLimitDeg;
 }
 
 void PatternFigure::addRow(float x, float dB) {
@@ -29,6 +69,10 @@ void PatternFigure::addRow(float x, float dB) {
   *csv_ << line_;
 
   ++rows_;
+  if (!drawn(x)) {
+    ++rearRows_;
+    return;
+  }
   if (!std::isfinite(dB)) {
     ++nonFiniteRows_;
   } else if (kind_ == PatternKind::USpace && dB == kFloorDb) {
@@ -37,56 +81,32 @@ void PatternFigure::addRow(float x, float dB) {
     span_.take(dB);
   }
   thinner_.add({static_cast<double>(x), static_cast<double>(dB)});
+  beam_.add(static_cast<double>(x), static_cast<double>(dB));
 }
 
-namespace {
-
-std::string countText(std::int64_t n, const char* what) {
-  std::string text = std::to_string(n);
-  text += ' ';
-  text += what;
-  if (n != 1) text += 's';
-  return text;
-}
-
-}  // namespace
-
-void PatternFigure::finish(const std::optional<PatternDirectivity>& directivity,
-                           std::ostream& svg) {
-  plot::Chart chart;
-  const bool uSpace = kind_ == PatternKind::USpace;
-  chart.title = uSpace ? "U-space pattern" : "Angular pattern";
-  chart.x.label =
-      uSpace ? "u = sin(\u03b8)\u00b7D/\u03bb" : "angle from the axis (degrees)";
-  chart.x.lo = static_cast<double>(std::min(firstX_, lastX_));
-  chart.x.hi = static_cast<double>(std::max(firstX_, lastX_));
-  if (uSpace || !directivity || directivity->normalised) {
-    chart.y.label = uSpace ? "amplitude relative to the pattern peak (dB)"
-                           : "amplitude relative to the axis (dB)";
-  } else {
-    chart.y.label = "amplitude relative to an isotropic radiator (dBi)";
-  }
-
-  const std::optional<DecibelRange> range = span_.range();
-  if (range) {
+// The plotted dB range, or when there is none a default range and a
+// message saying why the chart is empty.
+void PatternFigure::setRange(plot::Chart& chart) const {
+  if (const std::optional<DecibelRange> range = span_.range()) {
     chart.y.lo = static_cast<double>(range->lo);
     chart.y.hi = static_cast<double>(range->hi);
-  } else {
-    chart.y.lo = -static_cast<double>(kPlottedDepthDb);
-    chart.y.hi = 0.0;
-    if (rows_ == 0) {
-      chart.message = "The table has no rows.";
-    } else if (floorRows_ == rows_) {
-      chart.message = "Every row is at the -240 dB floor.";
-    } else {
-      chart.message = "No row has a finite value.";
-    }
+    return;
   }
+  chart.y.lo = -static_cast<double>(kPlottedDepthDb);
+  chart.y.hi = 0.0;
+  if (rows_ == 0) {
+    chart.message = "The table has no rows.";
+  } else if (rearRows_ == rows_) {
+    chart.message = "Every row lies more than 90\u00b0 from the axis.";
+  } else if (floorRows_ + rearRows_ == rows_) {
+    chart.message = "Every row is at the -240 dB floor.";
+  } else {
+    chart.message = "No row has a finite value.";
+  }
+}
 
-  plot::Curve curve;
-  curve.runs = thinner_.finish();
-  chart.curves.push_back(std::move(curve));
-
+// The rows drawn and those that could not be, and the plotted depth.
+std::string PatternFigure::countsLine() const {
   std::string counts = countText(rows_, "row");
   if (rows_ != expectedRows_) counts += " of " + std::to_string(expectedRows_);
   if (floorRows_ > 0)
@@ -94,20 +114,102 @@ void PatternFigure::finish(const std::optional<PatternDirectivity>& directivity,
   if (nonFiniteRows_ > 0) {
     counts += "; " + countText(nonFiniteRows_, "row") + " without a finite value";
   }
-  if (range) {
+  if (rearRows_ > 0) {
+    counts += "; " + countText(rearRows_, "row") +
+              " more than 90\u00b0 from the axis not drawn: there, in the rear "
+              "hemisphere, the aperture integral (it has no obliquity factor) mirrors "
+              "the forward pattern and predicts nothing; the CSV and the log hold them";
+  }
+  if (span_.range()) {
     counts += "; plotted from the peak down to ";
     counts += plot::fixedText(static_cast<double>(kPlottedDepthDb), 0);
     counts += " dB below it at most";
   }
-  chart.caption.push_back(counts);
-  if (directivity) {
-    std::string text = "Directivity ";
-    text += plot::fixedText(static_cast<double>(directivity->directivityDb), 2);
-    text += " dB without diffraction loss; ";
-    text += directivity->normalised ? "pattern normalised to the axis"
-                                    : "absolute pattern (directivity added)";
-    chart.caption.push_back(text);
+  return counts + ".";
+}
+
+std::string PatternFigure::xText(double x) const {
+  if (kind_ == PatternKind::USpace) return "u = " + plot::shownFixed(x, xDecimals_);
+  return plot::shownFixed(x, xDecimals_) + "\u00b0";
+}
+
+std::string PatternFigure::beamLine(const TableBeam& beam,
+                                    const PatternText& text) const {
+  if (!beam.peak) return "The beam is not read from this table: " + beam.missing + ".";
+  std::string line = "Read from the table's rows, interpolated: peak " +
+                     plot::shownFixed(beam.peak->dB, 2) + " " + text.valueUnit +
+                     " on the axis";
+  if (beam.halfPower) {
+    const double width = 2.0 * beam.halfPower->x;
+    line +=
+        ", half-power beamwidth " +
+        (kind_ == PatternKind::USpace ? "\u0394u = " + plot::shownFixed(width, xDecimals_)
+                                      : plot::shownFixed(width, xDecimals_) + "\u00b0");
   }
+  if (beam.firstNull) line += ", first null at " + xText(beam.firstNull->x);
+  if (beam.firstSidelobe) {
+    line += ", first sidelobe " + dB(beam.peak->dB - beam.firstSidelobe->dB) +
+            " below the peak at " + xText(beam.firstSidelobe->x);
+  }
+  if (!beam.missing.empty()) line += "; " + beam.missing;
+  return line + ".";
+}
+
+// A marker and a note at each figure read; a point below the plotted range
+// (a deep null) is marked at its foot.
+void PatternFigure::markBeam(plot::Chart& chart, const TableBeam& beam,
+                             const PatternText& text) const {
+  if (!beam.peak) return;
+  plot::Marker read;
+  read.label = "read from the table's rows";
+  read.colour = plot::kVermillion;
+  read.shape = plot::MarkerShape::Diamond;
+  const auto mark = [&](const TableBeam::At& at, std::string note) {
+    const plot::Point p{at.x, std::clamp(at.dB, chart.y.lo, chart.y.hi)};
+    read.at.push_back(p);
+    chart.notes.push_back({p, std::move(note)});
+  };
+  mark(*beam.peak, "peak " + plot::shownFixed(beam.peak->dB, 2) + " " + text.valueUnit);
+  if (beam.halfPower) mark(*beam.halfPower, "half power at " + xText(beam.halfPower->x));
+  if (beam.firstNull) mark(*beam.firstNull, "first null at " + xText(beam.firstNull->x));
+  if (beam.firstSidelobe) {
+    mark(*beam.firstSidelobe,
+         "first sidelobe " + dB(beam.firstSidelobe->dB - beam.peak->dB));
+  }
+  chart.markers.push_back(std::move(read));
+}
+
+void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
+  plot::Chart chart;
+  const bool uSpace = kind_ == PatternKind::USpace;
+  chart.title = uSpace ? "U-space pattern" : "Angular pattern";
+  chart.warnings = shownWarnings(text.figure.warnings);
+  chart.x.label =
+      uSpace ? "u = sin(\u03b8)\u00b7D/\u03bb" : "angle from the axis (degrees)";
+  double lo = static_cast<double>(std::min(firstX_, lastX_));
+  double hi = static_cast<double>(std::max(firstX_, lastX_));
+  if (!uSpace) {
+    const double limit = static_cast<double>(kForwardLimitDeg);
+    lo = std::clamp(lo, -limit, limit);
+    hi = std::clamp(hi, -limit, limit);
+  }
+  chart.x.lo = lo;
+  chart.x.hi = hi;
+  chart.x.expandToTicks = false;
+  chart.y.label = text.yLabel;
+  setRange(chart);
+
+  plot::Curve curve;
+  curve.runs = thinner_.finish();
+  chart.curves.push_back(std::move(curve));
+  const TableBeam beam = beam_.figures();
+  if (span_.range()) markBeam(chart, beam, text);
+
+  chart.caption.push_back(countsLine());
+  if (span_.range()) chart.caption.push_back(beamLine(beam, text));
+  for (const std::string& line : text.reference) chart.caption.push_back(line);
+  for (const std::string& line : text.figure.about) chart.caption.push_back(line);
+  for (const std::string& line : text.figure.otherFigures) chart.caption.push_back(line);
   svg << plot::renderChart(chart);
 }
 

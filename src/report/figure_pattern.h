@@ -1,25 +1,38 @@
 #pragma once
 // The picture of a pattern table (U-space or angular) and its CSV, built
-// while the rows stream past.
+// while the rows stream past: the curve thinned to the picture's columns,
+// and the main beam read from the rows, so that nothing grows with the
+// table's length.
 
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "pattern/uspace.h"
+#include "plot/chart.h"
 #include "plot/thinning.h"
 #include "report/decibel_range.h"
+#include "report/figure_beam_reading.h"
+#include "report/figure_text.h"
 
 namespace gregorian {
 
 enum class PatternKind { USpace, Angular };
 
-// What the caption says of an angular table.
-struct PatternDirectivity {
-  float directivityDb = 0.0f;  // as printed in the directivity block
-  bool normalised = true;      // referred to the axis, or the directivity added
+// What a pattern picture says of its values besides the rows.
+struct PatternText {
+  // What the values are referred to, with their unit: the y axis's label.
+  std::string yLabel;
+  std::string valueUnit = "dB";  // "dBi" for an absolute angular table
+  // Caption lines saying what the values are referred to.
+  std::vector<std::string> reference;
+  FigureText figure;
 };
+
+// Angles beyond this from the axis lie in the rear hemisphere, where the
+// aperture integral (it has no obliquity factor) mirrors the forward
+// pattern: they are not drawn.
+inline constexpr float kForwardLimitDeg = 90.0f;
 
 class PatternFigure {
  public:
@@ -32,21 +45,30 @@ class PatternFigure {
   // One row, the same float values that the table prints; also its CSV row.
   void addRow(float x, float dB);
 
-  // Writes the SVG. An angular table passes its directivity, a U-space table
-  // nothing.
-  void finish(const std::optional<PatternDirectivity>& directivity, std::ostream& svg);
+  void finish(const PatternText& text, std::ostream& svg);
 
  private:
+  bool drawn(float x) const;
+  void setRange(plot::Chart& chart) const;
+  std::string countsLine() const;
+  void markBeam(plot::Chart& chart, const TableBeam& beam,
+                const PatternText& text) const;
+  std::string beamLine(const TableBeam& beam, const PatternText& text) const;
+  std::string xText(double x) const;
+
   PatternKind kind_;
   std::int32_t expectedRows_;
   float firstX_;
   float lastX_;
+  int xDecimals_;
   std::ostream* csv_;
   plot::ColumnThinner thinner_;
   DecibelSpan span_;
+  BeamReading beam_;
   std::int64_t rows_ = 0;
   std::int64_t floorRows_ = 0;
   std::int64_t nonFiniteRows_ = 0;
+  std::int64_t rearRows_ = 0;
   std::string line_;  // reused so that rows do not allocate
 };
 

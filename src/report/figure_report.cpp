@@ -1,17 +1,24 @@
 #include "report/figure_report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
-#include <system_error>
-#include <utility>
 
-#include "io/fatal_error.h"
-#include "io/shown_text.h"
+#include "pattern/integral.h"
+#include "plot/numbers.h"
 #include "report/figure_aperture.h"
 #include "report/figure_design.h"
 #include "report/warnings.h"
 
 namespace gregorian {
+
+namespace {
+
+void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+}  // namespace
 
 void FigureReport::start(ReportFiles& files) {
   files.createFolder(folder_, "pictures folder");
@@ -32,14 +39,14 @@ FigureReport::PictureFiles FigureReport::startPicture(std::string_view kind) {
 }
 
 void FigureReport::finishPicture(PictureFiles& files, std::string_view title,
-                                 const std::string& svg) {
+                                 const std::string& svg, std::int64_t tableRows) {
   const std::unique_ptr<ReportFile> svgFile =
       files_->create(folder_ / files.svgName, "picture file");
   svgFile->stream() << svg;
   svgFile->commit();
   files.csv->commit();
   files.csv.reset();
-  page_.appendFigure(title, svg, files.svgName, files.csvName);
+  page_.appendFigure({std::string(title), svg, files.svgName, files.csvName, tableRows});
   writePage();
 }
 
@@ -51,23 +58,81 @@ void FigureReport::writePage() {
   page->commit();
 }
 
+FigureText FigureReport::designText() const {
+  FigureText text;
+  if (!design_) return text;
+  text.warnings = designWarnings(*design_);
+  text.about.push_back(designLine(*design_) + ".");
+  return text;
+}
+
+FigureText FigureReport::feedText() const {
+  FigureText text = designText();
+  if (!feed_) return text;
+  append(text.warnings, feedWarnings(feed_->aperture));
+  text.about.insert(text.about.begin(), feedLine(feed_->aperture) + ".");
+  if (feed_->budget) text.otherFigures.push_back(budgetLine(*feed_->budget) + ".");
+  return text;
+}
+
 void FigureReport::design(const GregorianDesign& design) {
+  design_ = design;
+  feed_.reset();
+  page_.appendWarnings(designWarnings(design));
   PictureFiles files = startPicture("design");
-  std::string reason;
-  for (const std::string& warning : designWarnings(design)) {
-    reason += (reason.empty() ? "" : "; ") + warning;
-  }
+  FigureText text = designText();
+  // The picture writes the design's own line.
+  text.about.clear();
   std::ostringstream svg;
-  writeDesignFigure(design, reason, svg, files.csv->stream());
+  writeDesignFigure(design, text, svg, files.csv->stream());
   finishPicture(files, "Design cross-section", svg.str());
 }
 
 void FigureReport::feedApplied(const ApertureDistribution& aperture,
-                               const std::optional<FeedBudget>&) {
+                               const std::optional<FeedBudget>& budget) {
+  // The main beam's value, as the U-space table would compute its row at
+  // u = 0.
+  feed_ = Feed{aperture, std::fabs(ApertureIntegral(aperture, 0.0f)), budget};
+  beam_.reset();
+  page_.appendWarnings(feedWarnings(aperture));
   PictureFiles files = startPicture("aperture");
+  FigureText text = feedText();
+  // The picture writes the feed's and the design's lines itself.
+  text.about.clear();
   std::ostringstream svg;
-  writeApertureFigure(aperture, svg, files.csv->stream());
+  writeApertureFigure(aperture, design_.value_or(GregorianDesign{}), text, svg,
+                      files.csv->stream());
   finishPicture(files, "Aperture illumination", svg.str());
+}
+
+// The dialog refers a U-space table to the largest magnitude met in it and
+// in the earlier tables of the same feed; the picture says whether that is
+// the main beam on the axis.
+PatternText FigureReport::uSpaceText(const USpaceTable& table) const {
+  PatternText text;
+  text.figure = feedText();
+  const float axis = feed_ ? feed_->axisIntegral : 0.0f;
+  const bool mainBeam = axis > 0.0f && table.peak >= axis;
+  if (mainBeam) {
+    text.yLabel = "amplitude relative to the main beam on the axis (dB)";
+    text.reference.push_back(
+        "0 dB is the main beam on the axis, the largest value of this feed's U-space "
+        "tables so far, to which the log refers them.");
+    return text;
+  }
+  text.yLabel = "amplitude relative to the largest value so far of this feed (dB)";
+  std::string line =
+      "0 dB is the largest value of this feed's U-space tables so far, to which the log "
+      "refers them: it is not the main beam";
+  if (axis > 0.0f && table.peak > 0.0f) {
+    // A caption figure in double: how far the axis lies above that 0 dB.
+    const double above =
+        20.0 * std::log10(static_cast<double>(axis) / static_cast<double>(table.peak));
+    line +=
+        ", which on the axis (u = 0) lies " + plot::shownFixed(above, 2) + " dB higher";
+  }
+  text.reference.push_back(line + ".");
+  return text;
 }
 
 void FigureReport::uSpaceTable(const USpaceTable& table) {
@@ -80,8 +145,36 @@ void FigureReport::uSpaceTable(const USpaceTable& table) {
     figure.addRow(row.x, row.amplitudeDb);
   }
   std::ostringstream svg;
-  figure.finish(std::nullopt, svg);
-  finishPicture(files, "U-space pattern", svg.str());
+  figure.finish(uSpaceText(table), svg);
+  finishPicture(files, "U-space pattern", svg.str(), rows);
+}
+
+void FigureReport::directivity(const Directivity& directivity,
+                               const std::optional<BeamFigures>& beam) {
+  beam_ = beam;
+  page_.appendWarnings(frequencyWarnings(directivity));
+}
+
+PatternText FigureReport::angularText(const AngularPattern& pattern) const {
+  PatternText text;
+  text.figure = feedText();
+  const Directivity& d = pattern.directivity;
+  append(text.figure.warnings, frequencyWarnings(d));
+  text.figure.about.insert(text.figure.about.begin(), frequencyLine(d) + ".");
+  if (beam_) text.figure.otherFigures.push_back(beamLine(*beam_) + ".");
+  const std::string directivity =
+      "Directivity " + plot::shownFixed(static_cast<double>(d.directivityDb), 2) +
+      " dBi without diffraction loss";
+  if (pattern.normalised) {
+    text.yLabel = "amplitude relative to the axis (dB)";
+    text.reference.push_back(directivity + "; the pattern is normalised to the axis.");
+  } else {
+    text.yLabel = "directivity in the direction (dBi)";
+    text.valueUnit = "dBi";
+    text.reference.push_back(directivity +
+                             "; the pattern is absolute, the directivity added.");
+  }
+  return text;
 }
 
 void FigureReport::beginAngularTable(const AngularPattern& pattern) {
@@ -99,10 +192,9 @@ void FigureReport::angularRow(const PatternRow& row) {
 
 void FigureReport::endAngularTable() {
   std::ostringstream svg;
-  pattern_->finish(
-      PatternDirectivity{angular_.directivity.directivityDb, angular_.normalised}, svg);
+  pattern_->finish(angularText(angular_), svg);
   pattern_.reset();
-  finishPicture(open_, "Angular pattern", svg.str());
+  finishPicture(open_, "Angular pattern", svg.str(), angular_.range.rows());
 }
 
 void FigureReport::beginSweep(const SweepRequest& request) {
@@ -118,9 +210,14 @@ void FigureReport::sweepRow(const SweepRow& row) { sweep_->addRow(row); }
 
 void FigureReport::endSweep() {
   std::ostringstream svg;
-  sweep_->finish(svg);
+  sweep_->finish(designText(), svg);
+  const std::int64_t rows = sweep_->rows();
   sweep_.reset();
-  finishPicture(open_, "Illumination losses", svg.str());
+  finishPicture(open_, "Illumination losses", svg.str(), rows);
+}
+
+void FigureReport::exportWritten(const ExportSummary& summary) {
+  page_.appendWarnings(exportWarnings(summary));
 }
 
 }  // namespace gregorian

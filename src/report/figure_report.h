@@ -2,14 +2,18 @@
 // Pictures of a session's results: for each design, feed, pattern table and
 // sweep, in the order produced, an SVG picture and a CSV of the numbers it
 // plots in a folder of their own, and index.html, the session as one page:
-// the report log's text with each picture after the text it draws.
+// the report log's text with each picture after the text it draws and each
+// warning where it occurred. Every picture says which design, feed and
+// frequency it belongs to and shows the warnings that concern it.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "report/figure_pattern.h"
 #include "report/figure_sweep.h"
@@ -24,6 +28,7 @@ class FigureReport final : public Reporter {
   explicit FigureReport(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   void start(ReportFiles& files) override;
+  void logOpened(std::string_view name) override { page_.setLogName(name); }
   // The page shows the log's text with the pictures among it.
   void logText(std::string_view bytes) override { page_.appendText(bytes); }
   // Writes the page as it stands, also after a failure.
@@ -33,12 +38,15 @@ class FigureReport final : public Reporter {
   void feedApplied(const ApertureDistribution& aperture,
                    const std::optional<FeedBudget>& budget) override;
   void uSpaceTable(const USpaceTable& table) override;
+  void directivity(const Directivity& directivity,
+                   const std::optional<BeamFigures>& beam) override;
   void beginAngularTable(const AngularPattern& pattern) override;
   void angularRow(const PatternRow& row) override;
   void endAngularTable() override;
   void beginSweep(const SweepRequest& request) override;
   void sweepRow(const SweepRow& row) override;
   void endSweep() override;
+  void exportWritten(const ExportSummary& summary) override;
 
  private:
   // The files of the next picture, numbered in the session's order.
@@ -49,13 +57,36 @@ class FigureReport final : public Reporter {
   };
   PictureFiles startPicture(std::string_view kind);
   // Writes the SVG beside its CSV, commits both and rewrites the page.
-  void finishPicture(PictureFiles& files, std::string_view title, const std::string& svg);
+  void finishPicture(PictureFiles& files, std::string_view title, const std::string& svg,
+                     std::int64_t tableRows = -1);
   void writePage();
+
+  // What a picture of the current design, and of its current feed, says of
+  // them.
+  FigureText designText() const;
+  FigureText feedText() const;
+  PatternText uSpaceText(const USpaceTable& table) const;
+  PatternText angularText(const AngularPattern& pattern) const;
 
   std::filesystem::path folder_;
   ReportFiles* files_ = nullptr;
   SessionPage page_;
   int pictures_ = 0;
+
+  // The results the next pictures belong to.
+  std::optional<GregorianDesign> design_;
+  struct Feed {
+    ApertureDistribution aperture;
+    // |E(0)|: what a U-space row on the axis would give, the main beam.
+    float axisIntegral = 0.0f;
+    // The accurate budget, when the session reports one (--budget).
+    std::optional<FeedBudget> budget;
+  };
+  std::optional<Feed> feed_;
+  // The accurate gain and beam at the frequency of the angular table that
+  // follows (--budget).
+  std::optional<BeamFigures> beam_;
+
   AngularPattern angular_;  // of the table being drawn
   PictureFiles open_;       // of the table being drawn
   std::unique_ptr<PatternFigure> pattern_;

@@ -46,6 +46,11 @@ void SweepFigure::addRow(const SweepRow& row) {
   spillover_.add({x, static_cast<double>(row.spillover)});
   taper_.add({x, static_cast<double>(row.taper)});
   total_.add({x, static_cast<double>(row.total)});
+  // Losses are 0 or negative dB: the best row loses least.
+  if (std::isfinite(row.total) && (!anyBest_ || row.total > best_.total)) {
+    best_ = row;
+    anyBest_ = true;
+  }
   for (const float v : {row.spillover, row.taper, row.total}) {
     if (!std::isfinite(v)) continue;
     if (!anyFinite_) lowest_ = highest_ = v;
@@ -55,14 +60,17 @@ void SweepFigure::addRow(const SweepRow& row) {
   }
 }
 
-void SweepFigure::finish(std::ostream& svg) {
+void SweepFigure::finish(const FigureText& text, std::ostream& svg) {
   const bool level = choice_ == SweepChoice::Level;
   plot::Chart chart;
-  chart.title = level ? "Illumination losses against the edge level"
+  chart.title = level ? "Illumination losses against the feed level at the beamwidth"
                       : "Illumination losses against the feed beamwidth";
-  chart.x.label = level ? "feed level at the beamwidth (dB)" : "feed beamwidth (degrees)";
+  chart.warnings = shownWarnings(text.warnings);
+  chart.x.label = level ? "feed level at the beamwidth (dB below its peak)"
+                        : "feed beamwidth (degrees)";
   chart.x.lo = static_cast<double>(std::min(firstX_, lastX_));
   chart.x.hi = static_cast<double>(std::max(firstX_, lastX_));
+  chart.x.expandToTicks = false;
   chart.y.label = "loss (dB)";
   if (anyFinite_) {
     chart.y.lo = static_cast<double>(lowest_);
@@ -80,9 +88,9 @@ void SweepFigure::finish(std::ostream& svg) {
     double width;
     plot::ColumnThinner* thinner;
   };
-  const Style styles[] = {{"spillover", "#1f4e9c", "", 1.5, &spillover_},
-                          {"taper", "#b8321a", "6 3", 1.5, &taper_},
-                          {"total", "#202020", "", 2.2, &total_}};
+  const Style styles[] = {{"spillover", plot::kBlue, "", 1.5, &spillover_},
+                          {"taper", plot::kVermillion, "6 3", 1.5, &taper_},
+                          {"total", plot::kBlack, "", 2.2, &total_}};
   for (const Style& s : styles) {
     plot::Curve c;
     c.label = s.label;
@@ -93,12 +101,33 @@ void SweepFigure::finish(std::ostream& svg) {
     chart.curves.push_back(std::move(c));
   }
 
+  const auto x = [level](float v) {
+    return plot::shownFixed(static_cast<double>(v), 2) + (level ? " dB" : "\u00b0");
+  };
   std::string fixed = level ? "Beamwidth fixed at " : "Level fixed at ";
-  fixed += plot::fixedText(static_cast<double>(fixedValue_), 2);
-  fixed += level ? " degrees" : " dB";
+  fixed += plot::shownFixed(static_cast<double>(fixedValue_), 2);
+  fixed += level ? "\u00b0" : " dB below the feed's peak";
   fixed += "; " + std::to_string(rows_) + (rows_ == 1 ? " row" : " rows");
   if (rows_ != expectedRows_) fixed += " of " + std::to_string(expectedRows_);
-  chart.caption.push_back(fixed);
+  chart.caption.push_back(fixed + ".");
+  if (anyBest_) {
+    const std::string total = plot::shownFixed(static_cast<double>(best_.total), 3);
+    plot::Marker best;
+    best.label = "best row: the least total loss";
+    best.colour = plot::kBluishGreen;
+    best.shape = plot::MarkerShape::Diamond;
+    best.at = {{static_cast<double>(best_.x), static_cast<double>(best_.total)}};
+    chart.markers.push_back(best);
+    chart.notes.push_back(
+        {best.at.front(), "best " + x(best_.x) + ": total " + total + " dB"});
+    chart.caption.push_back(
+        "Best row (the least total loss): " + x(best_.x) + ", spillover " +
+        plot::shownFixed(static_cast<double>(best_.spillover), 3) + " dB, taper " +
+        plot::shownFixed(static_cast<double>(best_.taper), 3) + " dB, total " + total +
+        " dB.");
+  }
+  for (const std::string& line : text.about) chart.caption.push_back(line);
+  for (const std::string& line : text.otherFigures) chart.caption.push_back(line);
   svg << plot::renderChart(chart);
 }
 

@@ -9,6 +9,7 @@
 
 #include "illumination/sweep.h"
 #include "plot/thinning.h"
+#include "report/figure_text.h"
 
 namespace gregorian {
 
@@ -24,7 +25,10 @@ class SweepFigure {
   // One row as the table prints it; also its CSV row.
   void addRow(const SweepRow& row);
 
-  void finish(std::ostream& svg);
+  // Writes the SVG, the best row (the least total loss) marked.
+  void finish(const FigureText& text, std::ostream& svg);
+
+  std::int64_t rows() const { return rows_; }
 
  private:
   SweepChoice choice_;
@@ -37,6 +41,8 @@ class SweepFigure {
   plot::ColumnThinner taper_;
   plot::ColumnThinner total_;
   bool anyFinite_ = false;
+  bool anyBest_ = false;
+  SweepRow best_;
   float lowest_ = 0.0f;
   float highest_ = 0.0f;
   std::int64_t rows_ = 0;

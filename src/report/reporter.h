@@ -44,6 +44,8 @@ class Reporter {
   // Before every read of an answer: whatever was reported is on disk while
   // the program waits.
   virtual void flush() {}
+  // The report log has been created under name, as typed.
+  virtual void logOpened(std::string_view name) { (void)name; }
   // Every byte written to the report log, as it is written.
   virtual void logText(std::string_view bytes) { (void)bytes; }
   virtual void finish(SessionEnd end) { (void)end; }

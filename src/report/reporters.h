@@ -15,6 +15,7 @@ class Reporters final : public Reporter {
 
   void start(ReportFiles& files) override { each(&Reporter::start, files); }
   void flush() override { each(&Reporter::flush); }
+  void logOpened(std::string_view name) override { each(&Reporter::logOpened, name); }
   void logText(std::string_view bytes) override { each(&Reporter::logText, bytes); }
   // After a failure every report is finished, whatever another one throws;
   // the failure that ended the run stays the one reported.

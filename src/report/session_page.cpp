@@ -1,26 +1,23 @@
 #include "report/session_page.h"
 
+#include <utility>
+
 #include "plot/xml_text.h"
 
 namespace gregorian {
 
 namespace {
 
-constexpr std::string_view kHead =
-    "<!DOCTYPE html>\n"
-    "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n"
-    "<head>\n"
-    "<meta charset=\"utf-8\"/>\n"
-    "<title>gregorian session</title>\n"
+constexpr std::string_view kStyle =
     "<style>\n"
     "body { font-family: sans-serif; margin: 1em 2em; }\n"
     "pre { font-family: monospace; margin: 0.5em 0; }\n"
     "figure { margin: 1em 0; }\n"
     "figcaption { font-size: 0.9em; color: #404040; margin-bottom: 0.3em; }\n"
     "svg { max-width: 100%; height: auto; }\n"
-    "</style>\n"
-    "</head>\n"
-    "<body>\n";
+    ".warning { color: #8a1c1c; font-weight: bold; margin: 0.3em 0; }\n"
+    ".elided { font-style: italic; color: #404040; margin: 0.3em 0; }\n"
+    "</style>\n";
 
 constexpr std::string_view kTail = "</body>\n</html>\n";
 
@@ -31,6 +28,30 @@ void appendPre(std::string& out, std::string_view text) {
   out += "<pre>\n";
   plot::appendEscaped(out, text);
   out += "</pre>\n";
+}
+
+void appendLink(std::string& out, std::string_view target, std::string_view text) {
+  out += "<a href=\"";
+  plot::appendEscaped(out, target);
+  out += "\">";
+  plot::appendEscaped(out, text);
+  out += "</a>";
+}
+
+// The anchor of a picture: its file's name without the extension.
+std::string anchorOf(std::string_view svgName) {
+  std::string anchor = "fig-";
+  anchor += svgName.substr(0, svgName.rfind('.'));
+  return anchor;
+}
+
+// 999999 as "999,999".
+std::string grouped(std::int64_t n) {
+  std::string digits = std::to_string(n);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+    digits.insert(static_cast<std::size_t>(i), ",");
+  }
+  return digits;
 }
 
 // The SVG without an XML declaration, which may not appear inside a page.
@@ -46,29 +67,153 @@ std::string_view withoutDeclaration(std::string_view svg) {
 
 }  // namespace
 
-void SessionPage::appendText(std::string_view bytes) { pending_.append(bytes); }
+void SessionPage::appendText(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) {
+      partial_.append(bytes);
+      return;
+    }
+    if (partial_.empty()) {
+      takeLine(bytes.substr(0, end + 1));
+    } else {
+      std::string line = std::move(partial_);
+      partial_.clear();
+      line.append(bytes.substr(0, end + 1));
+      takeLine(line);
+    }
+    bytes.remove_prefix(end + 1);
+  }
+}
 
-void SessionPage::appendFigure(std::string_view title, std::string_view svgText,
-                               std::string_view svgFileName,
-                               std::string_view csvFileName) {
-  appendPre(body_, pending_);
-  pending_.clear();
-  body_ += "<figure>\n<figcaption>";
-  plot::appendEscaped(body_, title);
-  body_ += " (";
-  plot::appendEscaped(body_, svgFileName);
+void SessionPage::takeLine(std::string_view line) {
+  const std::size_t width = line.size() - 1;
+  if (run_.lines > 0 && width != run_.width) {
+    // The run is over: a long one is cut here, a short one joins the text.
+    if (run_.lines > kLongRun) {
+      appendPending(body_, nullptr);
+      text_.clear();
+    } else {
+      text_ += run_.head;
+      for (std::int64_t i = 0; i + kShownLines < run_.lines; ++i) {
+        text_ += run_.tail[static_cast<std::size_t>(i)];
+      }
+    }
+    run_.lines = 0;
+    run_.head.clear();
+    run_.next = 0;
+  }
+  run_.width = width;
+  if (run_.lines < kShownLines) {
+    run_.head.append(line);
+  } else {
+    if (run_.tail.size() < static_cast<std::size_t>(kShownLines)) {
+      run_.tail.resize(static_cast<std::size_t>(kShownLines));
+    }
+    run_.tail[run_.next].assign(line);
+    run_.next = (run_.next + 1) % static_cast<std::size_t>(kShownLines);
+  }
+  ++run_.lines;
+}
+
+void SessionPage::appendPending(std::string& out, const PageFigure* figure) const {
+  std::string text = text_;
+  text += run_.head;
+  const std::int64_t after = run_.lines - kShownLines;  // lines in the ring
+  if (run_.lines > kLongRun) {
+    appendPre(out, text);
+    text.clear();
+    out += "<p class=\"elided\">\u22ef ";
+    out += grouped(after - kShownLines);
+    out += " more lines of this table are not shown here: ";
+    if (figure != nullptr && figure->tableRows >= 0) {
+      out += "all ";
+      out += grouped(figure->tableRows);
+      out += " rows are in ";
+      appendLink(out, figure->csvName, figure->csvName);
+      out += " and in the log";
+    } else {
+      out += "the log holds every row";
+    }
+    out += ".</p>\n";
+    // The ring is full: its oldest line is where it writes next.
+    for (std::int64_t i = 0; i < kShownLines; ++i) {
+      text += run_.tail[(run_.next + static_cast<std::size_t>(i)) %
+                        static_cast<std::size_t>(kShownLines)];
+    }
+  } else {
+    for (std::int64_t i = 0; i < after; ++i)
+      text += run_.tail[static_cast<std::size_t>(i)];
+  }
+  text += partial_;
+  appendPre(out, text);
+}
+
+void SessionPage::settle(const PageFigure* figure) {
+  appendPending(body_, figure);
+  text_.clear();
+  run_.lines = 0;
+  run_.head.clear();
+  run_.next = 0;
+  partial_.clear();
+}
+
+void SessionPage::appendWarnings(const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return;
+  settle(nullptr);
+  for (const std::string& w : warnings) {
+    body_ += "<p class=\"warning\">Warning: ";
+    plot::appendEscaped(body_, w);
+    body_ += "</p>\n";
+  }
+}
+
+void SessionPage::appendFigure(const PageFigure& figure) {
+  settle(&figure);
+  const std::string anchor = anchorOf(figure.svgName);
+  contents_ += "<li>";
+  appendLink(contents_, "#" + anchor, figure.title);
+  contents_ += " (";
+  plot::appendEscaped(contents_, figure.svgName.substr(0, figure.svgName.rfind('.')));
+  contents_ += ")</li>\n";
+
+  body_ += "<figure id=\"";
+  plot::appendEscaped(body_, anchor);
+  body_ += "\">\n<figcaption>";
+  plot::appendEscaped(body_, figure.title);
+  body_ += ": ";
+  appendLink(body_, figure.svgName, figure.svgName);
   body_ += ", ";
-  plot::appendEscaped(body_, csvFileName);
-  body_ += ")</figcaption>\n";
-  body_ += withoutDeclaration(svgText);
+  appendLink(body_, figure.csvName, figure.csvName);
+  body_ += "</figcaption>\n";
+  body_ += withoutDeclaration(figure.svgText);
   if (!body_.empty() && body_.back() != '\n') body_ += '\n';
   body_ += "</figure>\n";
 }
 
 std::string SessionPage::html() const {
-  std::string page(kHead);
+  const std::string title = logName_.empty()
+                                ? std::string("gregorian session")
+                                : "gregorian session: report log " + logName_;
+  std::string page =
+      "<!DOCTYPE html>\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n"
+      "<head>\n"
+      "<meta charset=\"utf-8\"/>\n"
+      "<title>";
+  plot::appendEscaped(page, title);
+  page += "</title>\n";
+  page += kStyle;
+  page += "</head>\n<body>\n<h1>";
+  plot::appendEscaped(page, title);
+  page += "</h1>\n";
+  if (!contents_.empty()) {
+    page += "<nav>\n<h2>Pictures</h2>\n<ol>\n";
+    page += contents_;
+    page += "</ol>\n</nav>\n";
+  }
   page += body_;
-  appendPre(page, pending_);
+  appendPending(page, nullptr);
   page += kTail;
   return page;
 }

@@ -164,7 +164,7 @@ TEST(ChartTest, ExtremeInputGivesFiniteCoordinatesAndEscapedText) {
 TEST(ChartTest, NoticeWrapsLongLinesAndEscapes) {
   const std::string reason(200, 'a');
   const std::string svg =
-      renderNotice("Design <x>", {"word " + reason + " tail & more words to wrap"});
+      renderNotice("Design <x>", {}, {"word " + reason + " tail & more words to wrap"});
   EXPECT_NE(svg.find("<title>Design &lt;x&gt;</title>"), std::string::npos);
   EXPECT_NE(svg.find(">word</text>"), std::string::npos);
   EXPECT_NE(svg.find(">" + reason + "</text>"), std::string::npos);

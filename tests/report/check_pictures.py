@@ -207,17 +207,21 @@ def check_index(folder, names):
         fail(f"index.html is not well-formed XML: {error}")
         return
     body = root.find(XHTML + "body")
-    captions = [c.text for c in body.iter(XHTML + "figcaption")]
-    expected = [f"{n} ({n}.svg, {n}.csv)" for n in names]
+    captions = ["".join(c.itertext()) for c in body.iter(XHTML + "figcaption")]
+    expected = [f"{n}: {n}.svg, {n}.csv" for n in names]
     if captions != expected:
         fail(f"index.html figures {captions} differ from {expected}")
     svgs = [s for f in body.iter(XHTML + "figure") for s in f if s.tag == SVG + "svg"]
     if len(svgs) != len(names):
         fail(f"index.html embeds {len(svgs)} pictures, not {len(names)}")
+    # Links lead only to the page's own anchors and the pictures' files.
+    own = {f"#fig-{n}" for n in names} | {f"{n}.{e}" for n in names for e in ("svg", "csv")}
     for element in root.iter():
-        if element.tag.endswith("script") or any(a.endswith("href") or a == "src"
-                                                 for a in element.attrib):
+        if element.tag.endswith("script") or any(a == "src" for a in element.attrib):
             fail(f"index.html refers outside itself in {element.tag}")
+        href = element.get("href")
+        if href is not None and href not in own:
+            fail(f"index.html links to {href}")
     html = TextCollector()
     with open(path, encoding="utf-8") as page:
         html.feed(page.read())

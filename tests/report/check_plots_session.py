@@ -10,8 +10,8 @@ Runs examples/ring_focus_complete.txt with --plots and checks:
     of the log, numbered in the order the log shows them;
   - every SVG is well-formed XML without scripts or outside references, and
     rsvg-convert renders it to a picture that is not blank;
-  - index.html is well-formed, embeds the pictures in that order, each after
-    the text of the table it draws;
+  - index.html is well-formed, names the log in its title, lists and embeds
+    the pictures in that order, each after the text of the table it draws;
   - each pattern and sweep CSV holds the numbers of its table in the log, to
     the printed digits;
   - the design's ray fan, from its CSV: every ray leaves the main reflector
@@ -199,21 +199,27 @@ def main():
             check_csv_against_log(pictures / (name + ".csv"), kind, rows)
 
     page = ET.parse(pictures / "index.html").getroot()
+    title = page.find(XHTML + "head").find(XHTML + "title").text
+    if "ring_focus.log" not in title:
+        fail(f"the page's title {title!r} does not name the log")
     body = page.find(XHTML + "body")
     order, text = [], ""
     for element in body:
         if element.tag == XHTML + "pre":
             text += element.text or ""
         elif element.tag == XHTML + "figure":
-            caption = element.find(XHTML + "figcaption").text
-            order.append((caption, text))
-    if [c.split("(")[1].split(".svg")[0] for c, _ in order] != names:
-        fail(f"index.html shows {[c for c, _ in order]}, in the log's order {names}")
+            svg_name = element.find(XHTML + "figcaption").find(XHTML + "a").text
+            order.append((svg_name.removesuffix(".svg"), element.get("id"), text))
+    if [name for name, _, _ in order] != names:
+        fail(f"index.html shows {[name for name, _, _ in order]}, in the log's order {names}")
+    contents = [a.get("href") for a in body.find(XHTML + "nav").iter(XHTML + "a")]
+    if contents != ["#" + anchor for _, anchor, _ in order]:
+        fail(f"the list of contents {contents} does not lead to the pictures")
     # Each picture follows the text it draws: the page's text up to it ends
     # with the last line of that result in the log.
-    for (caption, before), (kind, last, _) in zip(order, tables):
+    for (name, _, before), (kind, last, _) in zip(order, tables):
         if not before.rstrip("\n").endswith(last):
-            fail(f"the picture {caption} does not follow its result {last!r}")
+            fail(f"the picture {name} does not follow its result {last!r}")
     print(f"ok index.html: {len(order)} pictures in the log's order")
 
     # A run cut short by a fatal error leaves a page of what came before.

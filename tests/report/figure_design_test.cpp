@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/svg_text.h"
 #include "support/test_support.h"
 
 namespace gregorian {
@@ -66,7 +67,7 @@ TEST(DesignFigureTest, RaysInTheCsvLeaveParallelWithEqualPaths) {
     SCOPED_TRACE(c.label);
     const GregorianDesign g = designFor(c.F, c.D, c.Ds, c.typedFD).design;
     std::ostringstream svg, csv;
-    writeDesignFigure(g, "", svg, csv);
+    writeDesignFigure(g, {}, svg, csv);
     const auto curves = readCurves(csv.str());
     std::vector<double> lengths;
     for (int k = 1; curves.count("ray_" + std::to_string(k)) > 0; ++k) {
@@ -98,41 +99,69 @@ TEST(DesignFigureTest, RaysInTheCsvLeaveParallelWithEqualPaths) {
   }
 }
 
-// The principal dimensions are labelled with their values as the dimension
-// block prints them.
-TEST(DesignFigureTest, LabelsThePrincipalDimensions) {
-  const GregorianDesign g = designFor(36.0f, 120.0f, 12.0f, 0.4f).design;
-  std::ostringstream svg, csv;
-  writeDesignFigure(g, "", svg, csv);
-  for (const char* label : {"D = 120.000", "Ds = 12.000", "F = 36.000", "depth = 20.250",
-                            "focus axis length = 0.800", "axis tilt = 82.41\u00b0"}) {
-    EXPECT_NE(svg.str().find(label), std::string::npos) << label;
+// Every dimension the report lists is labelled with its value, with the
+// report's decimals or, for a small dish, enough for its scale.
+TEST(DesignFigureTest, LabelsEveryDimensionOfTheReport) {
+  struct Labelled {
+    const char* label;
+    GregorianDesign design;
+    std::vector<const char*> shown;
+  };
+  const Labelled kCases[] = {
+      {"F 36, D 120, Ds 12, f/D 0.4",
+       designFor(36.0f, 120.0f, 12.0f, 0.4f).design,
+       {"D = 120.000", "Ds = 12.000", "F = 36.000", "depth = 20.250",
+        "vertex to feed = 35.200", "feed to subreflector = 2.550",
+        "vertex to subreflector top = 38.819", "focus axis length = 0.800", "2c = 6.053",
+        "feed subtended angle 128.02\u00b0", "ellipse axis, tilt 82.41\u00b0"}},
+      // Depth 0.0046875 by hand: (D/2 - Ds/2)^2 / (4F) = 0.0225^2 / 0.108.
+      {"5 cm dish",
+       designFor(0.027f, 0.05f, 0.005f, 0.4f).design,
+       {"D = 0.05000", "Ds = 0.00500", "depth = 0.00469"}},
+  };
+  for (const Labelled& c : kCases) {
+    SCOPED_TRACE(c.label);
+    std::ostringstream svg, csv;
+    writeDesignFigure(c.design, {}, svg, csv);
+    for (const char* label : c.shown) {
+      EXPECT_NE(svg.str().find(std::string(">") + label), std::string::npos) << label;
+    }
   }
 }
 
-// A design the warnings call impossible, or one whose dimensions are not
-// finite, gets a notice with the reason and a CSV of the header alone.
+// A design with warnings (they call it impossible), or one whose dimensions
+// are not finite, gets a notice with the reason and a CSV of the header
+// alone.
 TEST(DesignFigureTest, ImpossibleDesignsGetANotice) {
   struct Notice {
     const char* label;
     GregorianDesign design;
-    const char* reason;
-    const char* shown;
+    std::vector<std::string> warnings;
+    std::vector<const char*> shown;
   };
   const Notice kNotices[] = {
-      {"flagged by the caller", designFor(36.0f, 120.0f, 12.0f, 0.4f).design,
-       "subreflector <b> & main",
-       "This design cannot be drawn: subreflector &lt;b&gt; &amp; main."},
-      {"not finite", designFor(36.0f, 120.0f, 120.0f, 0.4f).design, "",
-       "This design cannot be drawn: its dimensions are not finite."},
+      {"with a warning",
+       designFor(36.0f, 120.0f, 12.0f, 0.4f).design,
+       {"subreflector <b> & main"},
+       {"Warning: subreflector <b> & main",
+        "This design cannot be drawn: it describes no physical antenna."}},
+      {"not finite",
+       designFor(36.0f, 120.0f, 120.0f, 0.4f).design,
+       {},
+       {"This design cannot be drawn: its dimensions are not finite."}},
   };
   for (const Notice& n : kNotices) {
     SCOPED_TRACE(n.label);
     std::ostringstream svg, csv;
-    writeDesignFigure(n.design, n.reason, svg, csv);
+    FigureText text;
+    text.warnings = n.warnings;
+    writeDesignFigure(n.design, text, svg, csv);
     EXPECT_EQ(csv.str(), "curve,index,rho,z\n");
-    EXPECT_NE(svg.str().find(n.shown), std::string::npos) << svg.str();
+    for (const char* shown : n.shown) {
+      EXPECT_NE(readText(svg.str()).find(shown), std::string::npos) << shown;
+    }
     EXPECT_EQ(svg.str().find("<polyline"), std::string::npos);
+    EXPECT_EQ(svg.str().find("nan"), std::string::npos);
   }
 }
 

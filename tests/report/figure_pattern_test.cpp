@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -36,12 +37,12 @@ struct Built {
 };
 
 Built build(PatternKind kind, const std::vector<float>& x, const std::vector<float>& dB,
-            const std::optional<PatternDirectivity>& directivity = std::nullopt) {
+            const PatternText& text = {"amplitude (dB)", "dB", {}, {}}) {
   std::ostringstream svg, csv;
   PatternFigure figure(kind, static_cast<std::int32_t>(x.size()), x.front(), x.back(),
                        csv);
   for (std::size_t i = 0; i < x.size(); ++i) figure.addRow(x[i], dB[i]);
-  figure.finish(directivity, svg);
+  figure.finish(text, svg);
   return {svg.str(), csv.str()};
 }
 
@@ -132,17 +133,96 @@ TEST(PatternFigureTest, TablesWithoutValuesSaySo) {
   }
 }
 
-TEST(PatternFigureTest, CaptionCarriesTheDirectivity) {
-  const std::vector<float> x = {0.0f, 0.5f};
-  const std::vector<float> dB = {52.31f, 40.0f};
-  const Built absolute =
-      build(PatternKind::Angular, x, dB, PatternDirectivity{52.314f, false});
-  EXPECT_NE(absolute.svg.find("Directivity 52.31 dB without diffraction loss; absolute"),
-            std::string::npos);
-  EXPECT_NE(absolute.svg.find("(dBi)"), std::string::npos);
-  EXPECT_EQ(absolute.csv.substr(0, 13), "angle_deg,dB\n");
-  const Built uSpace = build(PatternKind::USpace, x, dB);
-  EXPECT_EQ(uSpace.svg.find("Directivity"), std::string::npos);
+// A table of angles to 180 degrees is drawn over the forward hemisphere
+// only, the axis ending at 90; the rows beyond, where the aperture integral
+// mirrors the forward pattern, are counted and said why, and the CSV keeps
+// every row. A table's x axis ends at its data, not at the next tick.
+TEST(PatternFigureTest, DrawsTheForwardHemisphereAndEndsAtTheData) {
+  struct Case {
+    const char* label;
+    float last;
+    double axisEnd;
+    bool rearNoted;
+  };
+  const Case kCases[] = {
+      {"to 180 degrees", 180.0f, 90.0, true},
+      {"to 1.7 degrees", 1.7f, 1.7, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    std::vector<float> x, dB;
+    for (int i = 0; i <= 180; ++i) {
+      x.push_back(c.last * static_cast<float>(i) / 180.0f);
+      // A pattern symmetric about 90 degrees, as the integral gives it.
+      dB.push_back(-40.0f * std::fabs(std::sin(x.back() * 0.0174533f)));
+    }
+    const Built b = build(PatternKind::Angular, x, dB);
+    EXPECT_NEAR(xAtFrameEnd(b.svg), c.axisEnd, 1e-3);
+    EXPECT_EQ(b.svg.find("rear") != std::string::npos, c.rearNoted);
+    EXPECT_EQ(std::count(b.csv.begin(), b.csv.end(), '\n'), 182);
+  }
+}
+
+// The peak, the half-power point, the first null and the first sidelobe are
+// read from the rows, marked and written in the caption, labelled as read
+// from the table; what a table does not reach is said.
+TEST(PatternFigureTest, MarksTheBeamReadFromTheRows) {
+  struct Case {
+    const char* label;
+    float first;
+    float last;
+    std::vector<const char*> shown;
+  };
+  const Case kCases[] = {
+      {"from the axis past the first sidelobe",
+       0.0f,
+       3.0f,
+       {"Read from the table's rows, interpolated: peak 0.00 dB on the axis, "
+        "half-power beamwidth \u0394u = ",
+        ", first null at u = ", ", first sidelobe 17.5", " below the peak at u = 1.6",
+        "peak 0.00 dB", "half power at u = 0.51", "first null at u = 1.2",
+        "first sidelobe -17.5", "read from the table's rows"}},
+      {"ending in the main lobe",
+       0.0f,
+       0.4f,
+       {"peak 0.00 dB on the axis; the table ends before the beam is 3 dB down."}},
+      {"not from the axis",
+       1.3f,
+       3.0f,
+       {"The beam is not read from this table: the table has no row on the axis."}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    std::vector<float> x, dB;
+    for (int i = 0; i <= 100; ++i) {
+      const float u = c.first + (c.last - c.first) * static_cast<float>(i) / 100.0f;
+      // The uniformly lit disc: 2 J1(pi u)/(pi u).
+      const double v = 3.14159265358979 * static_cast<double>(u);
+      const double e = u == 0.0f ? 1.0 : 2.0 * std::cyl_bessel_j(1.0, v) / v;
+      x.push_back(u);
+      dB.push_back(static_cast<float>(20.0 * std::log10(std::fabs(e))));
+    }
+    const std::string text = readText(build(PatternKind::USpace, x, dB).svg);
+    for (const char* shown : c.shown) {
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    }
+  }
+}
+
+// The y axis says what the values are referred to; the caption carries the
+// reference and what the picture belongs to, and the warnings stand above.
+TEST(PatternFigureTest, SaysWhatTheValuesAreReferredTo) {
+  PatternText text{"amplitude relative to <the axis> (dB)",
+                   "dBi",
+                   {"Reference line."},
+                   {{"a & b"}, {"About line."}, {"Computed: something."}}};
+  const Built b = build(PatternKind::Angular, {0.0f, 0.5f}, {52.31f, 40.0f}, text);
+  for (const char* shown :
+       {"amplitude relative to <the axis> (dB)", "Warning: a & b", "Reference line.",
+        "About line.", "Computed: something.", "peak 52.31 dBi"}) {
+    EXPECT_NE(readText(b.svg).find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(b.csv.substr(0, 13), "angle_deg,dB\n");
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "illumination/efficiency.h"
+#include "plot/numbers.h"
 #include "support/memory_files.h"
+#include "support/svg_text.h"
 #include "support/test_support.h"
 
 namespace gregorian {
@@ -46,8 +50,8 @@ TEST(FigureReportTest, AFailureInATableKeepsThePageAndDropsThePartialPicture) {
   EXPECT_EQ(files.committed.count("pics/01-sweep-beamwidth.csv"), 0u);
 }
 
-// The angular picture reads its directivity from the table it draws, not
-// from the last directivity block reported.
+// The angular picture reads its directivity, frequency and unit from the
+// table it draws, not from the last directivity block reported.
 TEST(FigureReportTest, AnAngularTableCarriesItsOwnDirectivity) {
   MemoryFiles files;
   FigureReport report("pics");
@@ -55,12 +59,170 @@ TEST(FigureReportTest, AnAngularTableCarriesItsOwnDirectivity) {
   AngularPattern pattern;
   pattern.directivity.directivityDb = 46.69f;
   pattern.directivity.frequencyGHz = 12.0f;
+  pattern.directivity.mainDiameter = 1800.0f;
+  pattern.directivity.unit = *lengthUnitFor(3);
+  pattern.directivity.wavelength = 24.98271f;
   pattern.normalised = false;
   pattern.range = makeSteppedRange(0.0f, 1.0f, 0.5f, kTableSlack);
   report.beginAngularTable(pattern);
   for (const float angle : {0.0f, 0.5f, 1.0f}) report.angularRow({angle, 46.0f - angle});
   report.endAngularTable();
-  EXPECT_NE(files.committed["pics/01-pattern-angular.svg"].find("46.69"),
+  const std::string svg = readText(files.committed["pics/01-pattern-angular.svg"]);
+  EXPECT_NE(svg.find("Directivity 46.69 dBi without diffraction loss"),
+            std::string::npos);
+  EXPECT_NE(svg.find("directivity in the direction (dBi)"), std::string::npos);
+  // D/lambda by hand: 1800/24.98271 = 72.05.
+  EXPECT_NE(svg.find("12.0000 GHz: wavelength 24.983 mm, D = 1800.000 mm = 72.05 "
+                     "wavelengths"),
+            std::string::npos);
+}
+
+// The ring-focus example with its 110/12 feed, as the dialog builds it.
+struct FedDesign {
+  GregorianDesign design;
+  ApertureDistribution aperture;
+};
+
+FedDesign ringFocusFed(float beamwidth, float level) {
+  FedDesign fed{designFor(540.0f, 1800.0f, 180.0f, -120.0f).design, {}};
+  tabulateAperture(fed.design, fed.aperture);
+  illuminate(dialogFeed, {beamwidth, level}, fed.design.feedHalfAngle, fed.aperture);
+  return fed;
+}
+
+// A U-space table that does not reach the main beam is referred, as the log
+// refers it, to its own largest value: the picture says so and how far the
+// main beam lies above; a later table of the same feed that reaches the axis
+// is referred to the main beam.
+TEST(FigureReportTest, SaysWhatAUSpaceTableIsReferredTo) {
+  const FedDesign fed = ringFocusFed(110.0f, 12.0f);
+  MemoryFiles files;
+  FigureReport report("pics");
+  report.start(files);
+  report.design(fed.design);
+  report.feedApplied(fed.aperture, std::nullopt);
+  const USpaceTable sidelobe = computeUSpaceTable(
+      fed.aperture, makeSteppedRange(1.3f, 3.0f, 0.01f, kTableSlack), kPatternPeakStart);
+  report.uSpaceTable(sidelobe);
+  const USpaceTable whole = computeUSpaceTable(
+      fed.aperture, makeSteppedRange(0.0f, 3.0f, 0.01f, kTableSlack), sidelobe.peak);
+  report.uSpaceTable(whole);
+
+  // How far the sidelobe's top lies below the axis, from the same integrals
+  // in double: the figure the caption must give.
+  const double below =
+      20.0 * std::log10(static_cast<double>(sidelobe.peak) /
+                        std::fabs(static_cast<double>(whole.integral[0])));
+  ASSERT_NEAR(below, -14.1, 0.05);
+  const std::string first = readText(files.committed["pics/03-pattern-uspace.svg"]);
+  for (const std::string& shown :
+       {std::string("amplitude relative to the largest value so far of this feed (dB)"),
+        "it is not the main beam, which on the axis (u = 0) lies " +
+            plot::shownFixed(-below, 2) + " dB higher.",
+        std::string("The beam is not read from this table: the table has no row on the "
+                    "axis.")}) {
+    EXPECT_NE(first.find(shown), std::string::npos) << shown;
+  }
+  const std::string second = readText(files.committed["pics/04-pattern-uspace.svg"]);
+  EXPECT_NE(second.find("amplitude relative to the main beam on the axis (dB)"),
+            std::string::npos);
+  EXPECT_NE(second.find("peak 0.00 dB"), std::string::npos);
+}
+
+// Each picture of a result a warning concerns says so, and the page shows
+// the warnings where they occur; every picture names the design and feed it
+// belongs to.
+TEST(FigureReportTest, WarningsStandOnThePicturesAndThePage) {
+  FedDesign fed = ringFocusFed(0.0f, 12.0f);
+  MemoryFiles files;
+  FigureReport report("pics");
+  report.start(files);
+  report.logOpened("run <1>.log");
+  report.logText(" Effective f/D:         0.43301\n");
+  report.design(fed.design);
+  report.logText(" Spillover Loss dB =   -0.000\n");
+  report.feedApplied(fed.aperture, std::nullopt);
+  AngularPattern pattern;
+  pattern.directivity.frequencyGHz = 0.0f;
+  pattern.directivity.unit = *lengthUnitFor(3);
+  pattern.range = makeSteppedRange(0.0f, 1.0f, 0.5f, kTableSlack);
+  report.directivity(pattern.directivity, std::nullopt);
+  report.beginAngularTable(pattern);
+  for (const float angle : {0.0f, 0.5f, 1.0f}) report.angularRow({angle, -angle});
+  report.endAngularTable();
+  report.finish(SessionEnd::Completed);
+
+  const std::string aperture = readText(files.committed["pics/02-aperture.svg"]);
+  const std::string angular = readText(files.committed["pics/03-pattern-angular.svg"]);
+  const std::string page = files.committed["pics/index.html"];
+  const std::string feedWarning = "Warning: feed beamwidth 0 degrees is not between 0";
+  const std::string frequencyWarning = "Warning: frequency 0 GHz is not positive";
+  EXPECT_NE(aperture.find(feedWarning), std::string::npos);
+  EXPECT_NE(angular.find(feedWarning), std::string::npos);
+  EXPECT_NE(angular.find(frequencyWarning), std::string::npos);
+  for (const std::string& svg : {aperture, angular}) {
+    EXPECT_NE(svg.find("Design: F = 540.000, D = 1800.000, Ds = 180.000"),
+              std::string::npos);
+    EXPECT_NE(svg.find("Feed: beamwidth 0.00\u00b0 at 12.00 dB"), std::string::npos);
+  }
+  // On the page, after the text of the result they concern.
+  const std::size_t losses = page.find("Spillover Loss dB");
+  const std::size_t warned = page.find("<p class=\"warning\">" + feedWarning);
+  ASSERT_NE(warned, std::string::npos);
+  EXPECT_LT(losses, warned);
+  EXPECT_LT(warned, page.find("<figure id=\"fig-02-aperture\""));
+  EXPECT_NE(page.find("<p class=\"warning\">" + frequencyWarning), std::string::npos);
+  // The title names the log; a list of contents leads to each picture.
+  EXPECT_NE(page.find("<title>gregorian session: report log run &lt;1&gt;.log</title>"),
+            std::string::npos);
+  for (const char* item : {"<a href=\"#fig-01-design\">Design cross-section</a>",
+                           "<a href=\"#fig-02-aperture\">Aperture illumination</a>",
+                           "<a href=\"#fig-03-pattern-angular\">Angular pattern</a>"}) {
+    EXPECT_NE(page.find(item), std::string::npos) << item;
+  }
+}
+
+// With --budget the feed's and the pattern's pictures carry the accurate
+// figures beside the dialog's, each line naming its source.
+TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
+  const FedDesign fed = ringFocusFed(110.0f, 12.0f);
+  // The ring-focus example's budget and beam at 12 GHz.
+  const FeedBudget budget{0.972746110094426, 0.936288612479489, 1.0, 1.0,
+                          0.910771105715131};
+  const BeamFigures beam{1.0, 0.910771105715131, 46.6897508596938, 0.799133697248871,
+                         0.913562143621867, -14.0944999301064};
+  MemoryFiles files;
+  FigureReport report("pics");
+  report.start(files);
+  report.design(fed.design);
+  report.feedApplied(fed.aperture, budget);
+  report.uSpaceTable(computeUSpaceTable(
+      fed.aperture, makeSteppedRange(0.0f, 3.0f, 0.1f, kTableSlack), kPatternPeakStart));
+  AngularPattern pattern;
+  pattern.directivity.frequencyGHz = 12.0f;
+  pattern.directivity.unit = *lengthUnitFor(3);
+  pattern.range = makeSteppedRange(0.0f, 1.0f, 0.5f, kTableSlack);
+  report.directivity(pattern.directivity, beam);
+  report.beginAngularTable(pattern);
+  for (const float angle : {0.0f, 0.5f, 1.0f}) report.angularRow({angle, -angle});
+  report.endAngularTable();
+  report.finish(SessionEnd::Completed);
+
+  const std::string budgetText =
+      "Accurate budget (double precision, exact surfaces): spillover 0.97275 (-0.120 dB), "
+      "illumination 0.93629 (-0.286 dB), aperture efficiency 0.91077 (-0.406 dB).";
+  const std::string beamText =
+      "Accurate beam (double precision, with the obliquity factor): gain 46.69 dBi, "
+      "half-power beamwidth 0.799\u00b0, first null 0.914\u00b0, first sidelobe -14.09 dB.";
+  for (const char* name : {"pics/02-aperture.svg", "pics/03-pattern-uspace.svg",
+                           "pics/04-pattern-angular.svg"}) {
+    EXPECT_NE(readText(files.committed[name]).find(budgetText), std::string::npos) << name;
+  }
+  const std::string angular = readText(files.committed["pics/04-pattern-angular.svg"]);
+  EXPECT_NE(angular.find(beamText), std::string::npos);
+  // The dialog's own directivity stays, named as the method's.
+  EXPECT_NE(angular.find("Directivity "), std::string::npos);
+  EXPECT_EQ(readText(files.committed["pics/03-pattern-uspace.svg"]).find("Accurate beam"),
             std::string::npos);
 }
 

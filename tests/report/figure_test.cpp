@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "report/figure_aperture.h"
 #include "report/figure_sweep.h"
 #include "support/svg_text.h"
+#include "support/test_support.h"
 
 namespace gregorian {
 namespace {
@@ -32,6 +34,10 @@ float readFloat(const std::string& text) {
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   EXPECT_TRUE(r.ec == std::errc{} && r.ptr == text.data() + text.size()) << text;
   return v;
+}
+
+GregorianDesign ringFocusDesign() {
+  return designFor(540.0f, 1800.0f, 180.0f, -120.0f).design;
 }
 
 // An illumination that peaks inside and falls to exactly 0 at the rim:
@@ -56,7 +62,7 @@ ApertureDistribution testAperture() {
 TEST(ApertureFigureTest, CsvHoldsRadiusAmplitudeAndDecibels) {
   const ApertureDistribution a = testAperture();
   std::ostringstream svg, csv;
-  writeApertureFigure(a, svg, csv);
+  writeApertureFigure(a, ringFocusDesign(), {}, svg, csv);
   const auto rows = csvRows(csv.str());
   ASSERT_EQ(rows.size(), 202u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"radius", "amplitude", "dB"}));
@@ -80,9 +86,69 @@ TEST(ApertureFigureTest, CsvHoldsRadiusAmplitudeAndDecibels) {
   EXPECT_DOUBLE_EQ(ticks.front(), -50.0);
   EXPECT_DOUBLE_EQ(ticks.back(), 0.0);
   for (const char* caption :
-       {"Feed beamwidth 110.00 degrees at level 12.00 dB; exponent P = 11.5227",
+       {"Feed: beamwidth 110.00\u00b0 at 12.00 dB below its peak (exponent P = 11.5227)",
         "Spillover loss -0.070 dB; amplitude taper -0.397 dB"}) {
-    EXPECT_NE(svg.str().find(caption), std::string::npos) << caption;
+    EXPECT_NE(readText(svg.str()).find(caption), std::string::npos) << caption;
+  }
+}
+
+// The rim, where the feed's axial ray lands, holds 0 or a rounding of it:
+// the range comes from the radii inside it, whatever the rim gives. The axis
+// starts at the centre, the disc inside Ds/2 shaded as carrying no field,
+// and the edge taper is marked.
+TEST(ApertureFigureTest, RangeComesFromTheIlluminatedPart) {
+  std::vector<double> first;
+  for (const float rim : {0.0f, 1e-6f, 1e-3f}) {
+    SCOPED_TRACE(rim);
+    ApertureDistribution a = testAperture();
+    a.amplitude[200] = rim;
+    std::ostringstream svg, csv;
+    writeApertureFigure(a, ringFocusDesign(), {}, svg, csv);
+    const std::vector<double> ticks = yTicks(svg.str());
+    if (first.empty()) first = ticks;
+    EXPECT_EQ(ticks, first);
+    EXPECT_DOUBLE_EQ(xTicks(svg.str()).front(), 0.0);
+    // The feed's level at the edge angle 60 degrees, by hand:
+    // 20 P log10(cos 30 degrees) = 20 * 11.52271 * -0.0624694 = -14.397.
+    for (const char* shown : {"no field inside Ds/2", "edge taper -14.40 dB"}) {
+      EXPECT_NE(readText(svg.str()).find(shown), std::string::npos) << shown;
+    }
+  }
+}
+
+// The warnings of the design and the feed stand on the picture; a feed on a
+// design that describes no antenna is not drawn as a result; values that are
+// not finite read as the log writes them.
+TEST(ApertureFigureTest, SaysWhatItsWarningsSay) {
+  struct Case {
+    const char* label;
+    GregorianDesign design;
+    float spillover;
+    std::vector<const char*> shown;
+  };
+  const Case kCases[] = {
+      {"a feed of beamwidth 0",
+       ringFocusDesign(),
+       -0.07f,
+       {"Warning: feed beamwidth 0 degrees", "aperture amplitude"}},
+      {"a subreflector larger than the main reflector",
+       designFor(36.0f, 120.0f, 200.0f, 0.4f).design,
+       std::numeric_limits<float>::quiet_NaN(),
+       {"Warning: feed beamwidth 0 degrees", "This illumination is not drawn",
+        "spillover loss NaN dB"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    ApertureDistribution a = testAperture();
+    a.spilloverLossDb = c.spillover;
+    FigureText text;
+    text.warnings = {"feed beamwidth 0 degrees"};
+    std::ostringstream svg, csv;
+    writeApertureFigure(a, c.design, text, svg, csv);
+    for (const char* shown : c.shown) {
+      EXPECT_NE(readText(svg.str()).find(shown), std::string::npos) << shown;
+    }
+    EXPECT_EQ(svg.str().find("nan"), std::string::npos);
   }
 }
 
@@ -95,9 +161,11 @@ TEST(SweepFigureTest, ThreeCurvesWithALegendAndTheirCsv) {
   };
   const Case kCases[] = {
       {"beamwidth varied", SweepChoice::Beamwidth,
-       "beamwidth_deg,spillover_dB,taper_dB,total_dB", "Level fixed at 10.00 dB; 3 rows"},
+       "beamwidth_deg,spillover_dB,taper_dB,total_dB",
+       "Best row (the least total loss): 80.00\u00b0, spillover -0.196 dB, taper "
+       "-0.421 dB, total -0.617 dB."},
       {"level varied", SweepChoice::Level, "level_dB,spillover_dB,taper_dB,total_dB",
-       "Beamwidth fixed at 10.00 degrees; 3 rows"},
+       "Illumination losses against the feed level at the beamwidth"},
   };
   const SweepRow kRows[] = {{40.0f, -0.00002f, -1.742f, -1.74202f},
                             {60.0f, -0.018f, -0.639f, -0.657f},
@@ -107,7 +175,7 @@ TEST(SweepFigureTest, ThreeCurvesWithALegendAndTheirCsv) {
     std::ostringstream svg, csv;
     SweepFigure figure(c.choice, 10.0f, 3, 40.0f, 80.0f, csv);
     for (const SweepRow& r : kRows) figure.addRow(r);
-    figure.finish(svg);
+    figure.finish({}, svg);
     const auto rows = csvRows(csv.str());
     ASSERT_EQ(rows.size(), 4u);
     std::string header;
@@ -121,9 +189,10 @@ TEST(SweepFigureTest, ThreeCurvesWithALegendAndTheirCsv) {
       EXPECT_EQ(readFloat(rows[i + 1][3]), kRows[i].total);
     }
     const std::string picture = svg.str();
-    for (const char* legend : {">spillover<", ">taper<", ">total<", c.caption}) {
+    for (const char* legend : {">spillover<", ">taper<", ">total<"}) {
       EXPECT_NE(picture.find(legend), std::string::npos) << legend;
     }
+    EXPECT_NE(readText(picture).find(c.caption), std::string::npos) << c.caption;
     const std::regex curve("<g class=\"curve\"");
     EXPECT_EQ(std::distance(std::sregex_iterator(picture.begin(), picture.end(), curve),
                             std::sregex_iterator()),

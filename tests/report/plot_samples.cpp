@@ -26,7 +26,7 @@
 namespace gregorian {
 namespace {
 
-constexpr const char* kCurveColour = "1f4e9c";
+constexpr const char* kCurveColour = "0072b2";
 constexpr const char* kNoCurve = "-";
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -46,7 +46,7 @@ struct Samples {
     std::ofstream(folder + "/" + name + ".svg", std::ios::binary) << svg.str();
     manifest << name << ' ' << colour << '\n';
     page.appendText("\n Text before " + name + " & <friends>\n");
-    page.appendFigure(name, svg.str(), name + ".svg", name + ".csv");
+    page.appendFigure({name, svg.str(), name + ".svg", name + ".csv"});
     ++figures;
   }
 };
@@ -63,7 +63,7 @@ ApertureDistribution apertureWithFeed(const GregorianDesign& design, float beamw
 template <typename Value>
 void pattern(Samples& s, const std::string& name, const char* colour, PatternKind kind,
              std::int32_t rows, float first, float step, Value value,
-             std::optional<PatternDirectivity> directivity = std::nullopt) {
+             const PatternText& text = {"amplitude (dB)", "dB", {}, {}}) {
   s.write(name, colour, [&](std::ostream& svg, std::ostream& csv) {
     const float last = first + static_cast<float>(rows - 1) * step;
     PatternFigure figure(kind, rows, first, last, csv);
@@ -71,7 +71,7 @@ void pattern(Samples& s, const std::string& name, const char* colour, PatternKin
       const float x = first + static_cast<float>(i) * step;
       figure.addRow(x, value(i, x));
     }
-    figure.finish(directivity, svg);
+    figure.finish(text, svg);
   });
 }
 
@@ -85,17 +85,18 @@ void writeSamples(Samples& s) {
                                      std::pair{"design_not_finite", flat.design}}) {
     s.write(name, name == std::string("design_not_finite") ? kNoCurve : kCurveColour,
             [&](std::ostream& svg, std::ostream& csv) {
-              writeDesignFigure(design, "", svg, csv);
+              writeDesignFigure(design, {}, svg, csv);
             });
   }
   s.write("design_impossible", kNoCurve, [&](std::ostream& svg, std::ostream& csv) {
-    writeDesignFigure(front.design, "subreflector <diameter> & \"main\" \x02 clash", svg,
-                      csv);
+    FigureText text;
+    text.warnings = {"subreflector <diameter> & \"main\" \x02 clash"};
+    writeDesignFigure(front.design, text, svg, csv);
   });
 
   ApertureDistribution aperture = apertureWithFeed(front.design, 110.0f, 12.0f);
   s.write("aperture", kCurveColour, [&](std::ostream& svg, std::ostream& csv) {
-    writeApertureFigure(aperture, svg, csv);
+    writeApertureFigure(aperture, front.design, {}, svg, csv);
   });
 
   const float peak = onAxisIntegral(aperture);
@@ -112,12 +113,11 @@ void writeSamples(Samples& s) {
         return 20.0f * std::log10(std::fabs(ApertureIntegral(aperture, k) / peak)) +
                52.0f;
       },
-      PatternDirectivity{52.0f, false});
+      PatternText{"directivity in the direction (dBi)", "dBi", {}, {}});
   pattern(s, "pattern_one_row", kCurveColour, PatternKind::USpace, 1, 1.5f, 0.1f,
           [](std::int32_t, float) { return -17.569f; });
-  pattern(
-      s, "pattern_no_finite", kNoCurve, PatternKind::Angular, 50, 0.0f, 1.0f,
-      [](std::int32_t, float) { return kNaN; }, PatternDirectivity{40.0f, true});
+  pattern(s, "pattern_no_finite", kNoCurve, PatternKind::Angular, 50, 0.0f, 1.0f,
+          [](std::int32_t, float) { return kNaN; });
   pattern(s, "pattern_floor", kNoCurve, PatternKind::USpace, 30, -3.0f, 0.2f,
           [](std::int32_t, float) { return kFloorDb; });
   pattern(s, "pattern_mixed", kCurveColour, PatternKind::Angular, 400, -10.0f, 0.05f,
@@ -156,17 +156,17 @@ void writeSamples(Samples& s) {
                 figure.addRow(computeSweepRow(dialogFeed, choice, x, fixedValue,
                                               front.design.feedHalfAngle, aperture));
               }
-              figure.finish(svg);
+              figure.finish({}, svg);
             });
   }
   s.write("sweep_one_row", kCurveColour, [&](std::ostream& svg, std::ostream& csv) {
     SweepFigure figure(SweepChoice::Beamwidth, 10.0f, 1, 60.0f, 60.0f, csv);
     figure.addRow({60.0f, -0.018f, -0.639f, -0.657f});
-    figure.finish(svg);
+    figure.finish({}, svg);
   });
   s.write("sweep_no_rows", kNoCurve, [&](std::ostream& svg, std::ostream& csv) {
     SweepFigure figure(SweepChoice::Level, 60.0f, 0, 0.0f, 0.0f, csv);
-    figure.finish(svg);
+    figure.finish({}, svg);
   });
   s.page.appendText("\n Stop\n");
 }

@@ -1,0 +1,113 @@
+// Every text placed over a picture's data (a dimension, an angle, a note)
+// stays inside its frame and touches no curve, marker or other such text, as
+// a viewer lays the picture out.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/figure_design.h"
+#include "support/session_runner.h"
+#include "support/svg_scene.h"
+#include "support/test_support.h"
+
+namespace gregorian {
+namespace {
+
+bool within(const plot::Box& inner, const plot::Box& outer) {
+  return inner.x0 >= outer.x0 && inner.x1 <= outer.x1 && inner.y0 >= outer.y0 &&
+         inner.y1 <= outer.y1;
+}
+
+void expectLabelsClear(const std::string& svg) {
+  const SvgScene scene = readSvgScene(svg);
+  for (std::size_t i = 0; i < scene.labels.size(); ++i) {
+    const SvgLabel& label = scene.labels[i];
+    SCOPED_TRACE(label.text);
+    bool framed = false;
+    for (const plot::Box& frame : scene.frames) framed |= within(label.box, frame);
+    EXPECT_TRUE(framed) << "outside every frame";
+    for (const plot::Segment& s : scene.curves) {
+      EXPECT_FALSE(plot::crosses(label.box, s.a, s.b))
+          << "touches a curve at (" << s.a.x << ", " << s.a.y << ")-(" << s.b.x << ", "
+          << s.b.y << ")";
+    }
+    for (const plot::Segment& s : scene.markers) {
+      EXPECT_FALSE(plot::crosses(label.box, s.a, s.b)) << "touches a marker";
+    }
+    for (std::size_t j = i + 1; j < scene.labels.size(); ++j) {
+      EXPECT_FALSE(plot::overlaps(label.box, scene.labels[j].box))
+          << "touches " << scene.labels[j].text;
+    }
+  }
+}
+
+// The designs of the examples and the extremes of scale and shape: every
+// dimension the report lists is labelled, and no label touches anything.
+TEST(FigureLabelsTest, DesignLabelsTouchNothing) {
+  struct Case {
+    const char* label;
+    float F;
+    float D;
+    float Ds;
+    float typedFD;
+  };
+  const Case kCases[] = {
+      {"example F 36, D 120, Ds 12, f/D 0.4", 36.0f, 120.0f, 12.0f, 0.4f},
+      {"example 90 degree feed", 36.0f, 120.0f, 12.0f, -90.0f},
+      {"example F 0.8, D 2, Ds 0.4, f/D 0.6", 0.8f, 2.0f, 0.4f, 0.6f},
+      {"example ring focus, mm", 540.0f, 1800.0f, 180.0f, -120.0f},
+      {"3 km dish", 900.0f, 3000.0f, 300.0f, 0.4f},
+      {"5 cm dish", 0.027f, 0.05f, 0.005f, 0.4f},
+      {"f/D 3", 36.0f, 120.0f, 12.0f, 3.0f},
+      {"Ds/D 0.01", 36.0f, 120.0f, 1.2f, 0.4f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    std::ostringstream svg, csv;
+    writeDesignFigure(designFor(c.F, c.D, c.Ds, c.typedFD).design, {}, svg, csv);
+    const SvgScene scene = readSvgScene(svg.str());
+    ASSERT_EQ(scene.frames.size(), 2u);
+    std::vector<std::string> named;
+    for (const SvgLabel& l : scene.labels)
+      named.push_back(l.text.substr(0, l.text.find(" =")));
+    for (const char* dimension :
+         {"D", "depth", "F", "vertex to feed", "vertex to subreflector top", "Ds",
+          "feed to subreflector", "focus axis length", "2c"}) {
+      EXPECT_NE(std::find(named.begin(), named.end(), dimension), named.end())
+          << dimension;
+    }
+    expectLabelsClear(svg.str());
+  }
+}
+
+// Every picture of the examples' sessions.
+TEST(FigureLabelsTest, SessionPicturesLabelsTouchNothing) {
+  ScratchFolder folder;
+  for (const char* example : {"ring_focus_complete", "feed_tradeoff"}) {
+    SCOPED_TRACE(example);
+    std::ifstream answers(std::string(GREGORIAN_SOURCE_DIR) + "/examples/" + example +
+                          ".txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(answers, line);) lines.push_back(line);
+    SessionSetup setup;
+    setup.options.plotsFolder = "pictures";
+    ASSERT_EQ(runSession(lines, folder, setup).status, 0);
+    int pictures = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(folder.path() / "pictures")) {
+      if (entry.path().extension() != ".svg") continue;
+      SCOPED_TRACE(entry.path().filename().string());
+      expectLabelsClear(readFile(entry.path()));
+      ++pictures;
+    }
+    EXPECT_GT(pictures, 3);
+  }
+}
+
+}  // namespace
+}  // namespace gregorian
