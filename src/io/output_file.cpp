@@ -98,6 +98,16 @@ mode_t creationMode() {
 
 FileIdentity identityOf(const struct stat& s) { return {s.st_dev, s.st_ino}; }
 
+// A name that is a symbolic link replaces the file it points to.
+std::filesystem::path linkTarget(const std::filesystem::path& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_symlink(path, ignored)) {
+    std::filesystem::path resolved = std::filesystem::canonical(path, ignored);
+    if (!resolved.empty()) return resolved;
+  }
+  return path;
+}
+
 }  // namespace
 
 // Writes through a file descriptor. A failed write throws at once with the
@@ -198,51 +208,58 @@ void OutputFile::open(const std::filesystem::path& path, std::string name, Mode 
   temporary_.clear();
   int fd = -1;
   if (mode == Mode::ReplaceWhenComplete) {
-    // A name that is a symbolic link replaces the file it points to.
-    std::error_code ignored;
-    if (std::filesystem::is_symlink(path, ignored)) {
-      const std::filesystem::path resolved = std::filesystem::canonical(path, ignored);
-      if (!resolved.empty()) target_ = resolved;
-    }
-    struct stat existing {};
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
-    // Devices, FIFOs and the like are written as they are.
-    if (!exists || S_ISREG(existing.st_mode)) {
-      std::filesystem::path folder = target_.parent_path();
-      if (folder.empty()) folder = ".";
-      // The rename at the close must not be the first to find the name too
-      // long for its folder.
-      const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
-      if (target_.native().size() >= PATH_MAX ||
-          (nameMax > 0 &&
-           target_.filename().native().size() > static_cast<std::size_t>(nameMax))) {
-        fail("create", ENAMETOOLONG);
-      }
-      installCleanupHandlers();
-      std::string pattern = (folder / ".gregorian-XXXXXX").string();
-      {
-        // A signal between creating the temporary and noting it for the
-        // handler would leave it behind.
-        const SignalsHeld held;
-        fd = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd >= 0) slot_ = registerTemporary(pattern);
-      }
-      if (fd >= 0) {
-        temporary_ = pattern;
-        fchmod(fd, exists ? (existing.st_mode & 07777) : creationMode());
-      } else if (!exists) {
-        // Without a temporary, a writable file that exists is written in
-        // place; a new one cannot be made here at all.
-        fail("create", errno);
-      }
-    }
+    target_ = linkTarget(path);
+    fd = openTemporaryBeside();
   }
-  if (fd < 0) {
-    fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) fail("create", errno);
-  }
+  if (fd < 0) fd = openInPlace();
   buffer_->attach(fd);
   stream_->clear();
+}
+
+int OutputFile::openTemporaryBeside() {
+  struct stat existing {};
+  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  // Devices, FIFOs and the like are written as they are.
+  if (exists && !S_ISREG(existing.st_mode)) return -1;
+  std::filesystem::path folder = target_.parent_path();
+  if (folder.empty()) folder = ".";
+  checkNameFitsFolder(folder);
+  installCleanupHandlers();
+  std::string pattern = (folder / ".gregorian-XXXXXX").string();
+  int fd = -1;
+  {
+    // A signal between creating the temporary and noting it for the handler
+    // would leave it behind.
+    const SignalsHeld held;
+    fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) slot_ = registerTemporary(pattern);
+  }
+  if (fd < 0) {
+    // Without a temporary, a writable file that exists is written in place;
+    // a new one cannot be made here at all.
+    if (!exists) fail("create", errno);
+    return -1;
+  }
+  temporary_ = pattern;
+  fchmod(fd, exists ? (existing.st_mode & 07777) : creationMode());
+  return fd;
+}
+
+// The rename at the close must not be the first to find the name too long
+// for its folder.
+void OutputFile::checkNameFitsFolder(const std::filesystem::path& folder) const {
+  const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (target_.native().size() >= PATH_MAX ||
+      (nameMax > 0 &&
+       target_.filename().native().size() > static_cast<std::size_t>(nameMax))) {
+    fail("create", ENAMETOOLONG);
+  }
+}
+
+int OutputFile::openInPlace() const {
+  const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fail("create", errno);
+  return fd;
 }
 
 void OutputFile::flush() {

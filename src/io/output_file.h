@@ -63,6 +63,11 @@ class OutputFile {
  private:
   class Buffer;
   [[noreturn]] void fail(const char* what, int error) const;
+  // The steps of open: a temporary beside the target (-1 when the target is
+  // to be written in place), or the target itself.
+  int openTemporaryBeside();
+  void checkNameFitsFolder(const std::filesystem::path& folder) const;
+  int openInPlace() const;
 
   std::string role_;
   std::string name_;
