@@ -195,15 +195,31 @@ TEST_F(DialogTest, NamesHoldingANulAreRefused) {
   }
 }
 
-// A name in a message is shown as typed tokens are: control bytes escaped, a
-// long name shortened.
+// A name in a message is shown as typed tokens are: control bytes, C1
+// controls and bytes that are no UTF-8 escaped, a long name shortened between
+// characters.
 TEST_F(DialogTest, NamesInMessagesAreEscapedAndShortened) {
-  const std::string name = "\x1b[2J" + std::string(4097, 'x');
-  const SessionRun s =
-      runSession(replaced(kTicraSubName, name), folder_, kAll, "report.log");
-  expectEndedAt(s, kTicraSubName,
-                "gregorian: cannot create the export file (\\x1b[2J" +
-                    std::string(76, 'x') + "...): File name too long\n");
+  struct Case {
+    const char* label;
+    std::string name;
+    std::string shown;
+  };
+  std::string letters;  // 'ě', whose second byte is the CSI byte
+  for (int i = 0; i < 2100; ++i) letters += "\xc4\x9b";
+  const Case kCases[] = {
+      {"C0 escape", "\x1b[2J" + std::string(4097, 'x'),
+       "\\x1b[2J" + std::string(76, 'x') + "..."},
+      {"C1 controls, then letters cut whole", "\x9b\xc2\x9b" + letters,
+       "\\x9b\\xc2\\x9b" + letters.substr(0, 76) + "..."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const SessionRun s =
+        runSession(replaced(kTicraSubName, c.name), folder_, kAll, "report.log");
+    expectEndedAt(s, kTicraSubName,
+                  "gregorian: cannot create the export file (" + c.shown +
+                      "): File name too long\n");
+  }
 }
 
 // The log's name must lead to the open log at every wait and at the end; a

@@ -457,10 +457,28 @@ class Fatal(Exception):
 
 
 def shown_text(text, shown):
-    """Typed text in a message: control bytes as \\xNN, at most `shown`
-    characters, "..." marking a cut."""
-    escaped = "".join(c if 0x20 <= ord(c) != 0x7F else f"\\x{ord(c):02x}" for c in text[:shown])
-    return escaped + ("..." if len(text) > shown else "")
+    """Typed text in a message, read as UTF-8 (the text holds one character
+    per byte): C0 and C1 controls, DEL and bytes that are no valid UTF-8 as
+    \\xNN, at most `shown` bytes cut between characters, "..." marking a cut."""
+    data = text.encode("latin-1")
+    out = []
+    at = 0
+    while at < len(data):
+        taken, escaped = 1, True
+        for length in (1, 2, 3, 4):
+            try:
+                character = data[at:at + length].decode("utf-8")
+            except UnicodeDecodeError:
+                continue
+            taken, escaped = length, ord(character) < 0x20 or 0x7F <= ord(character) <= 0x9F
+            break
+        if at + taken > shown:
+            break
+        piece = data[at:at + taken]
+        out.append("".join(f"\\x{b:02x}" for b in piece) if escaped
+                   else piece.decode("latin-1"))
+        at += taken
+    return "".join(out) + ("..." if at < len(data) else "")
 
 
 def shown_name(name):
@@ -468,9 +486,8 @@ def shown_name(name):
 
 
 def quoted(token):
-    """A token in an error message: control bytes as \\xNN, at most 40 shown."""
-    shown = "".join(c if 0x20 <= ord(c) != 0x7F else f"\\x{ord(c):02x}" for c in token[:40])
-    return '"' + shown + ("..." if len(token) > 40 else "") + '"'
+    """A token in an error message, at most 40 bytes of it shown."""
+    return '"' + shown_text(token, 40) + '"'
 
 
 REAL = re.compile(r"[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[EeDd][+-]?[0-9]+)?")
