@@ -21,6 +21,11 @@ namespace gregorian {
 
 namespace {
 
+// The signals that end the program while a temporary may exist: those that
+// end a run at a prompt, a console reader that went away, and a quit. Each
+// still ends the program, after the temporaries are removed.
+constexpr std::array<int, 5> kEndingSignals = {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT};
+
 // Temporaries that a signal must not leave behind. The handler only reads
 // these fixed arrays, so it stays async-signal-safe.
 constexpr int kTemporarySlots = 4;
@@ -36,11 +41,11 @@ extern "C" void removeTemporariesAndDie(int signal) {
   std::raise(signal);
 }
 
-// Installed once, for the signals that end a run at a prompt; a signal that
-// was ignored when the program started (nohup) stays ignored.
+// Installed once; a signal that was ignored when the program started (nohup,
+// a console whose closed pipe is to give write errors) stays ignored.
 void installCleanupHandlers() {
   static const bool installed = [] {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int signal : kEndingSignals) {
       struct sigaction current {};
       if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
         continue;
@@ -73,13 +78,13 @@ void forgetTemporary(int slot) {
   if (slot >= 0) gTemporaryInUse[slot] = 0;
 }
 
-// Holds back SIGTERM, SIGINT and SIGHUP for its lifetime.
+// Holds back the ending signals for its lifetime.
 class SignalsHeld {
  public:
   SignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&held, signal);
+    for (const int signal : kEndingSignals) sigaddset(&held, signal);
     sigprocmask(SIG_BLOCK, &held, &previous_);
   }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }

@@ -6,8 +6,8 @@
 //
 // An export replaces an earlier file of its name only when it is complete:
 // it is written to a temporary file in the same folder and renamed over the
-// name at the close. A fatal error, or SIGTERM, SIGINT or SIGHUP, leaves the
-// earlier file as it was and removes the temporary.
+// name at the close. A fatal error, or SIGTERM, SIGINT, SIGHUP, SIGPIPE or
+// SIGQUIT, leaves the earlier file as it was and removes the temporary.
 
 #include <sys/types.h>
 

@@ -135,11 +135,15 @@ TEST_F(DialogTest, ProgramRefusesToOverwriteItsAnswerFile) {
 // Stopped while an export waits for its diameters, the program leaves the
 // earlier file of that name as it was, and no temporary beside it.
 TEST_F(DialogTest, ProgramStoppedDuringAnExportKeepsTheEarlierFile) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT}) {
     SCOPED_TRACE(signal);
     ScratchFolder folder;
     std::ofstream(folder.path() / "sub.tab") << "the earlier export\n";
-    const Child child = start(folder.path(), "", "", folder.path() / "stderr.txt");
+    const Child child = start(folder.path(), "", "", folder.path() / "stderr.txt", [] {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever this test ignores
+    });
     const std::string typed = "report.log\n36\n120\n12\n0.4\nn\ny\nsub.tab\n";
     ASSERT_EQ(write(child.input, typed.data(), typed.size()),
               static_cast<ssize_t>(typed.size()));
@@ -157,6 +161,37 @@ TEST_F(DialogTest, ProgramStoppedDuringAnExportKeepsTheEarlierFile) {
       EXPECT_FALSE(entry.path().filename().string().starts_with(".gregorian-"))
           << entry.path();
     }
+  }
+}
+
+// A console reader that goes away (a pipe into `head -c 1`) while an export
+// is open ends the program silently by SIGPIPE, as at any other write; the
+// earlier file stays, and no temporary.
+TEST_F(DialogTest, ProgramWhoseConsoleReaderGoesAwayLeavesNoTemporary) {
+  std::ofstream(folder_.path() / "sub.tab") << "the earlier export\n";
+  const Child child = start(folder_.path(), "", "", folder_.path() / "stderr.txt",
+                            [] { signal(SIGPIPE, SIG_DFL); });
+  const std::string typed = "report.log\n36\n120\n12\n0.4\nn\ny\n";
+  ASSERT_EQ(write(child.input, typed.data(), typed.size()),
+            static_cast<ssize_t>(typed.size()));
+  readUntil(child.output, " Enter output file ");
+  while (!readingStandardInput(child.pid)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // The export's temporary is made after the name is read; the prompt that
+  // follows it is the first write to nobody.
+  close(child.output);
+  const std::string name = "sub.tab\n";
+  ASSERT_EQ(write(child.input, name.data(), name.size()),
+            static_cast<ssize_t>(name.size()));
+  const int raw = statusOf(child);
+  close(child.input);
+  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGPIPE) << raw;
+  EXPECT_EQ(readFile(folder_.path() / "stderr.txt"), "");
+  EXPECT_EQ(readFile(folder_.path() / "sub.tab"), "the earlier export\n");
+  for (const auto& entry : fs::directory_iterator(folder_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".gregorian-"))
+        << entry.path();
   }
 }
 

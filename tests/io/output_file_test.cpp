@@ -187,16 +187,19 @@ int inChild(Body body) {
 }
 
 // Stopped by a signal while an export is open, the program still ends by
-// that signal, and leaves the earlier file and no temporary.
+// that signal, and leaves the earlier file and no temporary: the ending
+// signals of a prompt, a console reader that went away, and a quit.
 TEST_F(OutputFileTest, ASignalRemovesTheTemporary) {
   const fs::path path = folder_ / "sub.tab";
   write(path, "earlier\n");
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT}) {
     SCOPED_TRACE(signal);
     struct sigaction current {};
     sigaction(signal, nullptr, &current);
     if (current.sa_handler == SIG_IGN) continue;  // as under nohup: stays ignored
     const int status = inChild([&] {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
       OutputFile file("export file");
       file.open(path, "sub.tab", OutputFile::Mode::ReplaceWhenComplete);
       file.stream() << std::string(200000, 'x');
