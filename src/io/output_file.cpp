@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <streambuf>
 #include <utility>
@@ -103,16 +104,35 @@ mode_t creationMode() {
 
 FileIdentity identityOf(const struct stat& s) { return {s.st_dev, s.st_ino}; }
 
-// A name that is a symbolic link replaces the file it points to.
-std::filesystem::path linkTarget(const std::filesystem::path& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_symlink(path, ignored)) {
-    std::filesystem::path resolved = std::filesystem::canonical(path, ignored);
-    if (!resolved.empty()) return resolved;
-  }
-  return path;
+// The system's temporary folder: TMPDIR when set, as the user asked for it
+// even when it is no folder (the temporary then cannot be made).
+std::filesystem::path systemTemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
 }
 
+// Copies the whole of from into to, which is emptied first (freeing its
+// blocks for the copy on a full disc); 0, or the errno of the first failure.
+int copyWhole(int from, int to) {
+  if (ftruncate(to, 0) != 0 || lseek(to, 0, SEEK_SET) != 0 ||
+      lseek(from, 0, SEEK_SET) != 0) {
+    return errno;
+  }
+  std::array<char, 1 << 16> chunk;
+  for (;;) {
+    const ssize_t got = ::read(from, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t written =
+          ::write(to, chunk.data() + done, static_cast<std::size_t>(got - done));
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) return errno;
+      done += written;
+    }
+  }
+}
 }  // namespace
 
 // Writes through a file descriptor. A failed write throws at once with the
@@ -191,6 +211,7 @@ OutputFile::OutputFile(std::string role)
 }
 
 OutputFile::~OutputFile() {
+  if (targetFd_ >= 0) ::close(targetFd_);
   if (!temporary_.empty()) {
     buffer_->abandon();
     unlink(temporary_.c_str());
@@ -214,14 +235,20 @@ void OutputFile::open(const std::filesystem::path& path, std::string name, Mode 
   int fd = -1;
   if (mode == Mode::ReplaceWhenComplete) {
     target_ = linkTarget(path);
-    fd = openTemporaryBeside();
+    // A loop of links: the system names it.
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(target_, ignored)) fail("create", ELOOP);
+    fd = openTemporary();
   }
   if (fd < 0) fd = openInPlace();
   buffer_->attach(fd);
   stream_->clear();
 }
 
-int OutputFile::openTemporaryBeside() {
+// The temporary the content is written to: beside the target, to be renamed
+// over it, or elsewhere, to be copied into it. -1 when the target is written
+// as it is.
+int OutputFile::openTemporary() {
   struct stat existing {};
   const bool exists = ::stat(target_.c_str(), &existing) == 0;
   // Devices, FIFOs and the like are written as they are.
@@ -230,6 +257,24 @@ int OutputFile::openTemporaryBeside() {
   if (folder.empty()) folder = ".";
   checkNameFitsFolder(folder);
   installCleanupHandlers();
+  // A new file renamed over the earlier one would leave its other names with
+  // the old content, or take another user's file from them.
+  const bool renameKeepsWhatIsThere =
+      !exists || (existing.st_nlink == 1 && existing.st_uid == geteuid());
+  if (renameKeepsWhatIsThere) {
+    int error = 0;
+    const int fd = createTemporary(folder, error);
+    if (fd >= 0) {
+      fchmod(fd, exists ? (existing.st_mode & 07777) : creationMode());
+      return fd;
+    }
+    // A new file cannot be made where no temporary can.
+    if (!exists) fail("create", error);
+  }
+  return openTemporaryElsewhere();
+}
+
+int OutputFile::createTemporary(const std::filesystem::path& folder, int& error) {
   std::string pattern = (folder / ".gregorian-XXXXXX").string();
   int fd = -1;
   {
@@ -237,16 +282,28 @@ int OutputFile::openTemporaryBeside() {
     // would leave it behind.
     const SignalsHeld held;
     fd = mkostemp(pattern.data(), O_CLOEXEC);
+    error = errno;
     if (fd >= 0) slot_ = registerTemporary(pattern);
   }
+  if (fd >= 0) temporary_ = pattern;
+  return fd;
+}
+
+// The target is opened now, untouched, so that a file that cannot be written
+// fails before its content is computed; without a temporary the run ends
+// before the file is touched at all.
+int OutputFile::openTemporaryElsewhere() {
+  targetFd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (targetFd_ < 0) fail("create", errno);
+  const std::filesystem::path folder = systemTemporaryFolder();
+  int error = 0;
+  const int fd = createTemporary(folder, error);
   if (fd < 0) {
-    // Without a temporary, a writable file that exists is written in place;
-    // a new one cannot be made here at all.
-    if (!exists) fail("create", errno);
-    return -1;
+    ::close(std::exchange(targetFd_, -1));
+    throw FatalError("cannot create a temporary for the " + role_ + " (" +
+                     shownName(name_) + ") in " + shownText(folder.string(), PATH_MAX) +
+                     systemReason(error));
   }
-  temporary_ = pattern;
-  fchmod(fd, exists ? (existing.st_mode & 07777) : creationMode());
   return fd;
 }
 
@@ -274,12 +331,38 @@ void OutputFile::flush() {
 void OutputFile::close() {
   if (!isOpen()) return;
   buffer_->drain();
+  if (targetFd_ >= 0) {
+    copyIntoTarget();
+    return;
+  }
   buffer_->closeFd();
   if (!temporary_.empty()) {
     const SignalsHeld held;
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) fail("write", errno);
     temporary_.clear();
     forgetTemporary(std::exchange(slot_, -1));
+  }
+}
+
+// A copy that fails midway has already changed the file: the temporary then
+// stays, named in the error, and holds the whole content.
+void OutputFile::copyIntoTarget() {
+  const int target = std::exchange(targetFd_, -1);
+  std::string kept;
+  int error = 0;
+  {
+    const SignalsHeld held;
+    error = copyWhole(buffer_->fd(), target);
+    if (::close(target) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error == 0) unlink(temporary_.c_str());
+    forgetTemporary(std::exchange(slot_, -1));
+    kept = std::exchange(temporary_, {}).string();
+  }
+  buffer_->abandon();
+  if (error != 0) {
+    throw FatalError("cannot write the " + role_ + " (" + shownName(name_) + ")" +
+                     systemReason(error) + "; its content is kept in " +
+                     shownText(kept, PATH_MAX));
   }
 }
 
@@ -292,6 +375,20 @@ bool OutputFile::stillAt(const std::filesystem::path& path) const {
 
 bool OutputFile::identity(FileIdentity& identity) const {
   return isOpen() && identityOfDescriptor(buffer_->fd(), identity);
+}
+
+std::filesystem::path linkTarget(const std::filesystem::path& path) {
+  std::filesystem::path at = path;
+  // As many links as the system itself follows in one name.
+  constexpr int kMaxLinks = 40;
+  for (int i = 0; i < kMaxLinks; ++i) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(at, error)) return at;
+    const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+    if (error) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
 }
 
 bool identityOfDescriptor(int fd, FileIdentity& identity) {
