@@ -1,6 +1,3 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <iostream>
 
@@ -12,15 +9,7 @@ int main(int argc, char** argv) {
   std::cin.tie(nullptr);
   // A file past the size limit is a write error with its reason, not a kill.
   std::signal(SIGXFSZ, SIG_IGN);
-
-  gregorian::DialogOptions streams;
-  streams.interactive = isatty(STDIN_FILENO) == 1;
-  gregorian::FileIdentity input;
-  if (gregorian::identityOfDescriptor(STDIN_FILENO, input)) streams.standardInput = input;
-  struct stat output {};
-  if (fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode)) {
-    streams.standardOutput = gregorian::FileIdentity{output.st_dev, output.st_ino};
-  }
   return gregorian::runProgram({argv + 1, static_cast<std::size_t>(argc - 1)}, std::cin,
-                               std::cout, std::cerr, streams);
+                               std::cout, std::cerr,
+                               gregorian::optionsOfStandardStreams());
 }

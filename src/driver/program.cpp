@@ -1,5 +1,8 @@
 #include "driver/program.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 
@@ -21,7 +24,24 @@ void writeLines(std::ostream& stream, std::string_view text) {
   stream.flush();
 }
 
+bool regularFileOf(int fd, FileIdentity& identity) {
+  struct stat s {};
+  if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) return false;
+  identity = {s.st_dev, s.st_ino};
+  return true;
+}
+
 }  // namespace
+
+DialogOptions optionsOfStandardStreams() {
+  DialogOptions streams;
+  streams.interactive = isatty(STDIN_FILENO) == 1;
+  FileIdentity identity;
+  if (identityOfDescriptor(STDIN_FILENO, identity)) streams.standardInput = identity;
+  if (regularFileOf(STDOUT_FILENO, identity)) streams.standardOutput = identity;
+  if (regularFileOf(STDERR_FILENO, identity)) streams.standardError = identity;
+  return streams;
+}
 
 int runProgram(std::span<const char* const> arguments, std::istream& in,
                std::ostream& out, std::ostream& err, const DialogOptions& streams) {

@@ -244,6 +244,46 @@ TEST_F(DialogTest, ProgramWhoseConsoleReaderGoesAwayLeavesNoTemporary) {
   }
 }
 
+// Started with its answers, its console or its warnings in a file the
+// pictures would take, the program ends at once with one line naming it,
+// writing nothing, and the file is as it was.
+TEST_F(DialogTest, ProgramWhoseStreamsThePicturesWouldTakeEndsAtItsStart) {
+  const std::string answers = "report.log\n36\n120\n12\n0.4\nn\nn\nn\nn\nn\nn\nn\n0\n0\n";
+  struct Case {
+    const char* label;
+    std::string input;
+    std::string output;
+    const char* said;
+    std::string pageAfter;  // the shell empties the console's file itself
+  };
+  const Case kCases[] = {
+      {"answers as the page", "pics/index.html", "console.txt",
+       "gregorian: standard input is a file the pictures would replace "
+       "(pics/index.html)\n",
+       answers},
+      {"console as the page", "answers.txt", "pics/index.html",
+       "gregorian: standard output is a file the pictures would replace "
+       "(pics/index.html)\n",
+       ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    fs::create_directory(folder.path() / "pics");
+    std::ofstream(folder.path() / "answers.txt") << answers;
+    std::ofstream(folder.path() / "pics" / "index.html") << answers;
+    const Child child = start(folder.path(), (folder.path() / c.input).string(),
+                              (folder.path() / c.output).string(),
+                              folder.path() / "stderr.txt", {}, {"--plots", "pics"});
+    const int raw = statusOf(child);
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(readFile(folder.path() / "stderr.txt"), c.said);
+    EXPECT_EQ(readFile(folder.path() / "pics" / "index.html"), c.pageAfter);
+    EXPECT_FALSE(fs::exists(folder.path() / "report.log"));
+  }
+}
+
 // A log write that fails in the middle of a table gives the system's reason.
 TEST_F(DialogTest, ProgramWhoseLogHitsTheFileSizeLimitSaysSo) {
   const fs::path answers = folder_.path() / "answers.txt";
