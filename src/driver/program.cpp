@@ -8,6 +8,7 @@
 
 #include "driver/options.h"
 #include "format/record.h"
+#include "io/fatal_error.h"
 
 namespace gregorian {
 
@@ -49,7 +50,12 @@ int runProgram(std::span<const char* const> arguments, std::istream& in,
   switch (options.action) {
     case ProgramOptions::Action::Help:
     case ProgramOptions::Action::Version:
-      writeLines(out, options.message);
+      try {
+        writeLines(out, options.message);
+      } catch (const FatalError& failure) {
+        writeLines(err, std::string("gregorian: ") + failure.what());
+        return 2;
+      }
       return 0;
     case ProgramOptions::Action::Refused:
       writeLines(err, options.message);

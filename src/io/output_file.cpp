@@ -144,8 +144,10 @@ class OutputFile::Buffer : public std::streambuf {
     setp(space_.data(), space_.data() + space_.size());
   }
 
-  void attach(int fd) {
+  // A descriptor not owned is never closed here.
+  void attach(int fd, bool owned = true) {
     fd_ = fd;
+    owned_ = owned;
     setp(space_.data(), space_.data() + space_.size());
   }
   int fd() const { return fd_; }
@@ -169,13 +171,24 @@ class OutputFile::Buffer : public std::streambuf {
   // Closes the descriptor; throws when the system reports a lost write.
   void closeFd() {
     const int fd = std::exchange(fd_, -1);
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) owner_.fail("write", errno);
+    if (fd >= 0 && owned_ && ::close(fd) != 0 && errno != EINTR) {
+      owner_.fail("write", errno);
+    }
   }
 
   // Closes the descriptor without writing what is buffered.
   void abandon() {
     setp(space_.data(), space_.data() + space_.size());
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    const int fd = std::exchange(fd_, -1);
+    if (fd >= 0 && owned_) ::close(fd);
+  }
+
+  // Writes out what is buffered, as far as it goes.
+  void drainQuietly() noexcept {
+    try {
+      drain();
+    } catch (const std::exception&) {
+    }
   }
 
   ~Buffer() override { abandon(); }
@@ -200,6 +213,7 @@ class OutputFile::Buffer : public std::streambuf {
   const OutputFile& owner_;
   std::vector<char> space_;
   int fd_ = -1;
+  bool owned_ = true;
 };
 
 OutputFile::OutputFile(std::string role)
@@ -211,6 +225,8 @@ OutputFile::OutputFile(std::string role)
 }
 
 OutputFile::~OutputFile() {
+  // A descriptor the program was given keeps what was written to it.
+  if (given_ && isOpen()) buffer_->drainQuietly();
   if (targetFd_ >= 0) ::close(targetFd_);
   if (!temporary_.empty()) {
     buffer_->abandon();
@@ -230,6 +246,7 @@ void OutputFile::fail(const char* what, int error) const {
 
 void OutputFile::open(const std::filesystem::path& path, std::string name, Mode mode) {
   name_ = std::move(name);
+  given_ = false;
   target_ = path;
   temporary_.clear();
   int fd = -1;
@@ -242,6 +259,15 @@ void OutputFile::open(const std::filesystem::path& path, std::string name, Mode 
   }
   if (fd < 0) fd = openInPlace();
   buffer_->attach(fd);
+  stream_->clear();
+}
+
+void OutputFile::openDescriptor(int fd, std::string name) {
+  name_ = std::move(name);
+  given_ = true;
+  target_.clear();
+  temporary_.clear();
+  buffer_->attach(fd, false);
   stream_->clear();
 }
 

@@ -48,6 +48,10 @@ class OutputFile {
   // Creates the file at path (or its temporary); name is the name as typed,
   // shown in messages. Fatal when it cannot be created.
   void open(const std::filesystem::path& path, std::string name, Mode mode);
+  // Writes to a descriptor the program was given (the console), which stays
+  // open: the first write that fails is fatal with the system's reason,
+  // where a standard stream would only note it and carry on.
+  void openDescriptor(int fd, std::string name);
 
   std::ostream& stream();
   const std::string& name() const { return name_; }
@@ -82,8 +86,9 @@ class OutputFile {
   std::unique_ptr<std::ostream> stream_;
   std::filesystem::path target_;     // the file the export replaces
   std::filesystem::path temporary_;  // empty when written in place
-  int targetFd_ = -1;  // the target, while its content is copied in at close
-  int slot_ = -1;      // of the temporary, for the signal handler
+  int targetFd_ = -1;   // the target, while its content is copied in at close
+  int slot_ = -1;       // of the temporary, for the signal handler
+  bool given_ = false;  // a descriptor the program was given, left open
 };
 
 // The file a name leads to through symbolic links, whether it exists or not
