@@ -29,7 +29,6 @@
 #include "geometry/profile.h"
 #include "illumination/aperture.h"
 #include "illumination/efficiency.h"
-#include "illumination/feed.h"
 #include "pattern/integral.h"
 #include "pattern/simd.h"
 
@@ -45,8 +44,7 @@ const RadialSamples& exampleSamples() {
     const GregorianDesign design = computeDesign({0.8f, 2.0f, 0.4f, 0.6f}, 0.0f).design;
     ApertureDistribution aperture;
     tabulateAperture(design, aperture);
-    aperture.feedExponent = PATEXP(60.0f, 10.0f, 1);
-    applyFeed(aperture.feedExponent, aperture);
+    illuminate(dialogFeed, {60.0f, 10.0f}, design.feedHalfAngle, aperture);
     return radialSamples(aperture);
   }();
   return samples;

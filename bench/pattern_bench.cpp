@@ -17,7 +17,6 @@
 #include "geometry/profile.h"
 #include "illumination/aperture.h"
 #include "illumination/efficiency.h"
-#include "illumination/feed.h"
 #include "pattern/angular.h"
 #include "pattern/integral.h"
 #include "pattern/simd.h"
@@ -36,7 +35,7 @@ struct Example {
 
   Example() : design(computeDesign({0.8f, 2.0f, 0.4f, 0.6f}, 0.0f).design) {
     tabulateAperture(design, aperture);
-    illuminate({60.0f, 10.0f}, design.feedHalfAngle, aperture);
+    illuminate(dialogFeed, {60.0f, 10.0f}, design.feedHalfAngle, aperture);
   }
 };
 

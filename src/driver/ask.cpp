@@ -56,21 +56,21 @@ SteppedRange Asker::steppedRange(std::string_view prompt, std::string_view what,
   }
 }
 
-DiameterSweep Asker::diameterSweep(SweepFile file) {
+ExportDiameters Asker::exportDiameters(ExportForm form) {
   for (;;) {
     float start = 0.0f;
     float stop = 0.0f;
     std::int32_t count = 0;
     numbers("' Enter diameter  start,stop,# ' $", {}, "export diameters",
             {start, stop, count});
-    if (file == SweepFile::SplineObject && count > kMaxChampNodes) {
+    if (form == ExportForm::SplineObject && count > kMaxChampNodes) {
       // Nodes past the last would be left out of the file without a word.
       console_.write("' Too many nodes: a spline object holds at most ' I3",
                      {kMaxChampNodes});
     } else if (count > maxRows_) {
       refuseTooManyRows();
     } else {
-      return makeDiameterSweep(start, stop, count);
+      return makeExportDiameters(start, stop, count);
     }
   }
 }

@@ -48,8 +48,8 @@ class Asker {
 
   // start and stop diameters and a count; a spline object holds at most
   // kMaxChampNodes nodes.
-  enum class SweepFile { ProfileTable, SplineObject };
-  DiameterSweep diameterSweep(SweepFile file);
+  enum class ExportForm { ProfileTable, SplineObject };
+  ExportDiameters exportDiameters(ExportForm form);
 
   // A file name, asked again when blank or when refuse gives a reason (a
   // layout written before asking again).

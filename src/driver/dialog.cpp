@@ -38,8 +38,9 @@ bool runDesignPass(Session& s, CarriedState& carried, float focalLength,
 
   runMachiningSection(ask, report, antenna.profile);
   runExportSections(s, antenna);
-  runApertureSection(ask, report, antenna.design, carried.aperture);
-  runSweepSection(ask, report, antenna.design.feedHalfAngle, carried.aperture);
+  runApertureSection(ask, report, s.options().feedLaw, antenna.design, carried.aperture);
+  runSweepSection(ask, report, s.options().feedLaw, antenna.design.feedHalfAngle,
+                  carried.aperture);
   return true;
 }
 

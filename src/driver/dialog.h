@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/range.h"
+#include "illumination/efficiency.h"
 #include "io/output_file.h"
 #include "report/reporter.h"
 
@@ -37,9 +38,13 @@ struct DialogOptions {
   std::optional<FileIdentity> standardError;
   // Where the pictures of the session go (--plots); none when empty.
   std::optional<std::filesystem::path> plotsFolder;
+  // The results file for other programs (--json); none when empty.
+  std::optional<std::filesystem::path> jsonFile;
   // Reports besides the text and those the options ask for, owned by the
   // caller: each receives every result after them.
   std::vector<Reporter*> moreReports;
+  // How the feeds and the sweeps' rows become feed models.
+  FeedLaw feedLaw = dialogFeed;
 };
 
 // Runs a whole session. Relative file names are taken in workDir. Returns

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/typed_number.h"
 #include "io/fatal_error.h"
 
 namespace gregorian {
@@ -63,9 +64,5 @@ int NYES(Keyboard& keyboard);
 
 // The answer code of an already read line, by the same rule.
 int answerCode(std::string_view line);
-
-// Parses one free-form token; false when it is not a number of that kind.
-bool parseReal(std::string_view token, float& value);
-bool parseInteger(std::string_view token, std::int32_t& value);
 
 }  // namespace gregorian

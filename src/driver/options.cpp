@@ -7,13 +7,18 @@
 
 namespace gregorian {
 
-const char* const kHelpText = R"(usage: gregorian [--plots DIR | --help | --version]
+const char* const kHelpText =
+    R"(usage: gregorian [--plots DIR] [--json FILE] | --help | --version
 
   --plots DIR  besides the console, the log and the exports, which stay as
                they are, write a picture (SVG) and the numbers it plots (CSV)
                of every design, feed, pattern table and sweep into DIR
                (created when missing), and DIR/index.html, the session as
                one page with each picture after the table it draws
+  --json FILE  also write every result of the session to FILE as JSON Lines,
+               one object per line, for other programs (the README lists
+               its fields); FILE takes its name when the session ends, with
+               a last record that says whether it ended normally
   --help       this text
   --version    the version
 
@@ -99,15 +104,18 @@ ProgramOptions parseProgramOptions(std::span<const char* const> arguments) {
   bool version = false;
   CLI::Option* helpFlag = app.add_flag("--help", help);
   CLI::Option* versionFlag = app.add_flag("--version", version);
+  const auto named = [](const std::string& name) {
+    return name.empty() ? std::string("the name is empty") : std::string();
+  };
   CLI::Option* plots = app.add_option("--plots", options.plotsFolder)
                            ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
-                           ->check([](const std::string& folder) {
-                             return folder.empty()
-                                        ? std::string("the folder's name is empty")
-                                        : std::string();
-                           });
-  helpFlag->excludes(versionFlag)->excludes(plots);
-  versionFlag->excludes(plots);
+                           ->check(named);
+  CLI::Option* json = app.add_option("--json", options.jsonFile)
+                          ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
+                          ->check(named);
+  // Help and version answer alone.
+  for (CLI::Option* option : {versionFlag, plots, json}) helpFlag->excludes(option);
+  for (CLI::Option* option : {plots, json}) versionFlag->excludes(option);
   for (CLI::Option* flag : {helpFlag, versionFlag}) {
     flag->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   }

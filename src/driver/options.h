@@ -19,11 +19,13 @@ struct ProgramOptions {
   std::string message;
   // --plots DIR: where the pictures of the session go.
   std::optional<std::string> plotsFolder;
+  // --json FILE: the results for other programs.
+  std::optional<std::string> jsonFile;
 };
 
 inline constexpr const char* kVersionText = "gregorian 1.1.0";
 inline constexpr const char* kUsageText =
-    "usage: gregorian [--plots DIR | --help | --version]";
+    "usage: gregorian [--plots DIR] [--json FILE] | --help | --version";
 // What --help prints.
 extern const char* const kHelpText;
 

@@ -38,10 +38,11 @@ void runExport(Session& s, std::string_view question, Body body) {
 void runTableExport(Session& s, std::string_view question, Reflector reflector,
                     const DesignedAntenna& antenna) {
   runExport(s, question, [&](Destination& file) {
-    const DiameterSweep sweep = s.ask().diameterSweep(Asker::SweepFile::ProfileTable);
+    const ExportDiameters diameters =
+        s.ask().exportDiameters(Asker::ExportForm::ProfileTable);
     return reflector == Reflector::Sub
-               ? writeSubreflectorTable(antenna.design, antenna.profile, sweep, file)
-               : writeMainReflectorTable(antenna.design, sweep, file);
+               ? writeSubreflectorTable(antenna.design, antenna.profile, diameters, file)
+               : writeMainReflectorTable(antenna.design, diameters, file);
   });
 }
 
@@ -51,9 +52,10 @@ void runChampExport(Session& s, std::string_view question, Reflector reflector,
     const LengthUnit& unit = s.ask().lengthUnit();
     // The focal point variable stands first, whatever the diameters.
     writeChampFocalPoint(file);
-    const DiameterSweep sweep = s.ask().diameterSweep(Asker::SweepFile::SplineObject);
-    return writeChampReflector(reflector, antenna.design, antenna.profile, sweep, unit,
-                               file);
+    const ExportDiameters diameters =
+        s.ask().exportDiameters(Asker::ExportForm::SplineObject);
+    return writeChampReflector(reflector, antenna.design, antenna.profile, diameters,
+                               unit, file);
   });
 }
 
@@ -103,8 +105,8 @@ void runExportSections(Session& session, const DesignedAntenna& antenna) {
                  Reflector::Main, antenna);
 }
 
-void runApertureSection(Asker& ask, Reporter& report, const GregorianDesign& design,
-                        ApertureDistribution& aperture) {
+void runApertureSection(Asker& ask, Reporter& report, const FeedLaw& feedLaw,
+                        const GregorianDesign& design, ApertureDistribution& aperture) {
   tabulateAperture(design, aperture);
   report.apertureTabulated(aperture);
   while (ask.yes("' Aperture distribution with feed? ' $")) {
@@ -113,15 +115,15 @@ void runApertureSection(Asker& ask, Reporter& report, const GregorianDesign& des
         "' Subreflector subtended angle: ' F8.3/' Enter beamwidth, level (dB) ' $",
         {2.0f * design.feedHalfAngle / DegreeFactor}, "feed beamwidth and level",
         {feed.beamwidth, feed.level});
-    illuminate(feed, design.feedHalfAngle, aperture);
+    illuminate(feedLaw, feed, design.feedHalfAngle, aperture);
     report.feedApplied(aperture);
     runUSpaceSection(ask, report, aperture);
     runAngularSection(ask, report, design, aperture);
   }
 }
 
-void runSweepSection(Asker& ask, Reporter& report, float feedHalfAngle,
-                     ApertureDistribution& aperture) {
+void runSweepSection(Asker& ask, Reporter& report, const FeedLaw& feedLaw,
+                     float feedHalfAngle, ApertureDistribution& aperture) {
   if (!ask.yes("' Illumination losses as function of feed beamwidth? ' $")) return;
   SweepRequest request;
   request.choice = ask.sweepChoice();
@@ -137,7 +139,7 @@ void runSweepSection(Asker& ask, Reporter& report, float feedHalfAngle,
   }
   request.range = ask.steppedRange(rangePrompt, "sweep range", kTableSlack);
   report.beginSweep(request);
-  forEachSweepRow(request, feedHalfAngle, aperture,
+  forEachSweepRow(request, feedLaw, feedHalfAngle, aperture,
                   [&](const SweepRow& row) { report.sweepRow(row); });
   report.endSweep();
 }

@@ -6,6 +6,7 @@
 #include "driver/session.h"
 #include "geometry/design.h"
 #include "illumination/aperture.h"
+#include "illumination/feed_model.h"
 #include "report/reporter.h"
 
 namespace gregorian {
@@ -20,12 +21,12 @@ void runExportSections(Session& session, const DesignedAntenna& antenna);
 // The aperture of the design, then feeds while the user asks for them, each
 // with its U-space and angular patterns. aperture is left holding the last
 // feed applied.
-void runApertureSection(Asker& ask, Reporter& report, const GregorianDesign& design,
-                        ApertureDistribution& aperture);
+void runApertureSection(Asker& ask, Reporter& report, const FeedLaw& feedLaw,
+                        const GregorianDesign& design, ApertureDistribution& aperture);
 
 // The loss sweep, behind its question. aperture is left holding the feed of
 // the sweep's last row.
-void runSweepSection(Asker& ask, Reporter& report, float feedHalfAngle,
-                     ApertureDistribution& aperture);
+void runSweepSection(Asker& ask, Reporter& report, const FeedLaw& feedLaw,
+                     float feedHalfAngle, ApertureDistribution& aperture);
 
 }  // namespace gregorian

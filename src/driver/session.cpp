@@ -6,6 +6,7 @@
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
 #include "report/figure_report.h"
+#include "report/json_report.h"
 
 namespace gregorian {
 
@@ -15,12 +16,16 @@ std::vector<std::unique_ptr<Reporter>> optionalReporters(
   if (options.plotsFolder) {
     reports.push_back(std::make_unique<FigureReport>(workDir / *options.plotsFolder));
   }
+  if (options.jsonFile) {
+    reports.push_back(std::make_unique<JsonReport>(workDir / *options.jsonFile));
+  }
   return reports;
 }
 
 Session::Session(std::istream& in, std::ostream& out, std::ostream& err,
                  std::filesystem::path workDir, const DialogOptions& options)
-    : out_(out),
+    : options_(options),
+      out_(out),
       err_(err),
       files_(workDir,
              {options.standardInput, options.standardOutput, options.standardError}),

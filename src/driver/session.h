@@ -35,6 +35,7 @@ class Session {
 
   Asker& ask() { return ask_; }
   Reporter& report() { return reporters_; }
+  const DialogOptions& options() const { return options_; }
 
   // Starts every report; fatal when one cannot open what it writes.
   void start();
@@ -67,6 +68,7 @@ class Session {
   void flush();
   void flushConsole();
 
+  DialogOptions options_;
   std::ostream& out_;
   std::ostream& err_;
   SessionFiles files_;

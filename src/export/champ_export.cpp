@@ -41,7 +41,7 @@ void writeChampFocalPoint(Destination& file) {
 
 std::int32_t writeChampReflector(Reflector reflector, const GregorianDesign& design,
                                  const SubreflectorProfile& profile,
-                                 const DiameterSweep& sweep, const LengthUnit& unit,
+                                 const ExportDiameters& diameters, const LengthUnit& unit,
                                  Destination& file) {
   const bool sub = reflector == Reflector::Sub;
   const NodeLayouts layouts = nodeLayouts(sub ? "zsub" : "zmain");
@@ -53,9 +53,9 @@ std::int32_t writeChampReflector(Reflector reflector, const GregorianDesign& des
   // Samples past the last node are left out of both passes; their heights
   // would be computed for nothing.
   std::int32_t nonFinite = 0;
-  for (std::int32_t i = 0; i < sweep.count && i < kMaxChampNodes; ++i) {
+  for (std::int32_t i = 0; i < diameters.count && i < kMaxChampNodes; ++i) {
     const std::int32_t k = i + 1;
-    const float z = height(sweepRadius(sweep, k));
+    const float z = height(exportRadius(diameters, k));
     if (!std::isfinite(z)) ++nonFinite;
     file.write(layouts.variable[digitIndex(k)], {k, z});
   }
@@ -63,13 +63,14 @@ std::int32_t writeChampReflector(Reflector reflector, const GregorianDesign& des
   file.write(sub ? "'ring_focus_sub_reflector  spline_circ_sym_reflector'"
                  : "'ring_focus_main_reflector  spline_circ_sym_reflector'");
   file.write("'('");
+  // The unit's symbol right-justified in three columns, as the format reads it.
   file.write("'  z_offset' 9X ': \"ref(z_focal_point)\"' A3 ','", {unit.label});
   file.write("'  length_unit' 6X ':' A3 ','", {unit.label});
   file.write("'  nodes' 12X ': table'/'    ('");
 
-  for (std::int32_t i = 0; i < sweep.count && i < kMaxChampNodes; ++i) {
+  for (std::int32_t i = 0; i < diameters.count && i < kMaxChampNodes; ++i) {
     const std::int32_t k = i + 1;
-    const float r = sweepRadius(sweep, k);
+    const float r = exportRadius(diameters, k);
     file.write(layouts.row[digitIndex(k)], {r, k});
   }
 

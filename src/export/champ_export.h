@@ -20,7 +20,7 @@ void writeChampFocalPoint(Destination& file);
 // Returns how many of the heights written are not finite.
 std::int32_t writeChampReflector(Reflector reflector, const GregorianDesign& design,
                                  const SubreflectorProfile& profile,
-                                 const DiameterSweep& sweep, const LengthUnit& unit,
+                                 const ExportDiameters& diameters, const LengthUnit& unit,
                                  Destination& file);
 
 }  // namespace gregorian

@@ -2,24 +2,19 @@
 
 namespace gregorian {
 
-DiameterSweep makeDiameterSweep(float start, float stop, std::int32_t count) {
-  DiameterSweep sweep{start, stop, count, 0.0f};
+ExportDiameters makeExportDiameters(float start, float stop, std::int32_t count) {
+  ExportDiameters diameters{start, stop, count, 0.0f};
   // With one sample the spacing is undefined; that sample lies at start.
   if (count != 1) {
     const float intervals = static_cast<float>(static_cast<std::int64_t>(count) - 1);
-    sweep.step = (stop - start) / intervals;
+    diameters.step = (stop - start) / intervals;
   }
-  return sweep;
+  return diameters;
 }
 
-float sweepRadius(const DiameterSweep& sweep, std::int32_t k) {
-  const float diameter = sweep.start + static_cast<float>(k - 1) * sweep.step;
+float exportRadius(const ExportDiameters& diameters, std::int32_t k) {
+  const float diameter = diameters.start + static_cast<float>(k - 1) * diameters.step;
   return diameter / 2.0f;
-}
-
-float mainReflectorHeight(const GregorianDesign& design, float r) {
-  const float offset = r - design.subDiameter / 2.0f;
-  return offset * offset / 4.0f / design.focalLength;
 }
 
 }  // namespace gregorian

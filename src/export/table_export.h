@@ -10,9 +10,9 @@ namespace gregorian {
 
 std::int32_t writeSubreflectorTable(const GregorianDesign& design,
                                     const SubreflectorProfile& profile,
-                                    const DiameterSweep& sweep, Destination& file);
+                                    const ExportDiameters& diameters, Destination& file);
 
 std::int32_t writeMainReflectorTable(const GregorianDesign& design,
-                                     const DiameterSweep& sweep, Destination& file);
+                                     const ExportDiameters& diameters, Destination& file);
 
 }  // namespace gregorian

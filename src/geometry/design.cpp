@@ -1,8 +1,11 @@
 #include "geometry/design.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "geometry/constants.h"
+#include "geometry/float_conics.h"
 
 namespace gregorian {
 
@@ -57,8 +60,7 @@ DesignedAntenna computeDesign(const DesignInputs& inputs, float previousHalfAngl
   g.ellipseTwoC = std::sqrt(g.ellipseMajorAxis * g.ellipseMajorAxis -
                             g.ellipseMinorAxis * g.ellipseMinorAxis);
   g.eccentricity = g.ellipseTwoC / g.ellipseMajorAxis;
-  const float e = g.eccentricity;
-  g.directrixDistance = ((1.0f - e * e) * g.ellipseTwoC / (e * e)) / 2.0f;
+  g.directrixDistance = directrixDistance(g.eccentricity, g.ellipseTwoC);
   // The profile samples are those of the greatest axial distance zMax.
   antenna.profile =
       sampleProfile(g.eccentricity, g.directrixDistance, g.axisTiltDeg, g.feedAngleDeg);
@@ -71,12 +73,21 @@ DesignFaults checkDesign(const GregorianDesign& g) {
   faults.mainDiameterNotPositive = !(g.mainDiameter > 0.0f);
   faults.subNotBelowMain = !(g.subDiameter < g.mainDiameter);
   faults.feedAngleNotBelow180 = !(g.feedAngleDeg < 180.0f);
-  for (const float v : {g.effectiveFD, g.focusAxisLength, g.vertexToFeed, g.feedToSub,
-                        g.mainDiameter, g.mainDepth, g.subDiameter, g.vertexToSubTop,
-                        g.axisTiltDeg, g.feedAngleDeg, g.ellipseTwoC, g.eccentricity}) {
-    if (!std::isfinite(v)) faults.dimensionsNotFinite = true;
-  }
+  faults.dimensionsNotFinite = !designIsFinite(g);
   return faults;
+}
+
+bool designIsFinite(const GregorianDesign& g) {
+  const float fields[] = {
+      g.focalLength,     g.mainDiameter,      g.subDiameter,      g.effectiveFD,
+      g.feedHalfAngle,   g.subRadius,         g.vertexToFeed,     g.axisTiltDeg,
+      g.feedToSub,       g.ellipseMajorAxis,  g.ellipseMinorAxis, g.diameterDifference,
+      g.focusAxisLength, g.mainDepth,         g.feedAngleDeg,     g.ellipseTwoC,
+      g.eccentricity,    g.directrixDistance, g.vertexToSubTop};
+  // A field added to the design joins this list.
+  static_assert(sizeof fields == sizeof(GregorianDesign));
+  return std::all_of(std::begin(fields), std::end(fields),
+                     [](float v) { return std::isfinite(v); });
 }
 
 }  // namespace gregorian

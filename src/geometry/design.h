@@ -51,6 +51,37 @@ FeedAngle convertFeedAngle(float typedFD, float previousHalfAngle);
 // ADEGEP: the Gregorian design equations. Inputs D, F, Ds and the feed half
 // angle psi (radians); outputs through the last five arguments, axisTilt in
 // radians.
+// Geometry, in a meridian plane with z along the axis from the main
+// reflector's vertex plane: the main reflector is a parabola of focal length
+// F whose own axis is displaced to rho = Ds/2; turned about the symmetry axis
+// its vertex becomes the inner ring of radius Ds/2 and its focus the ring
+// focus (Ds/2, F). The subreflector is an ellipse with one focus at the feed
+// on the symmetry axis and the other on the ring focus. Two conditions fix
+// the pair: the feed ray along the axis reaches the main reflector's rim
+// D/2, and the ray at psi meets the subreflector's rim directly above the
+// ring focus and goes on to the main reflector's inner edge.
+// - q = D - Ds: twice the width of the main reflector's annulus, whose
+//   parabola runs q/2 from the inner ring to the rim.
+// - u = (1 + cos psi)/sin psi = cot(psi/2): with the subreflector's rim at
+//   rho = Ds/2, Ds u/2 is the feed-to-rim distance plus the rim's height
+//   above the feed.
+// - thetaMain = 2 atan(q/(4F)): at the ring focus, the angle between -z and
+//   the ray to the rim, q/2 out along the parabola.
+// - vertexToFeed = F D/q - Ds u/4: the feed height that meets both
+//   conditions; the ring focus then lies Ds(u - 4F/q)/4 above the feed, and
+//   axisTilt is the direction of the ring focus seen from the feed, from the
+//   symmetry axis (past 90 degrees when the ring focus lies behind the feed).
+// - g = Ds/(4 sin axisTilt): half the interfocal distance c, the feed being
+//   Ds/2 off the ring focus across the axis.
+// - feedToSub: the ring focus's height above the feed, 2g cos(axisTilt), plus
+//   the subreflector's axial point's height above the ring focus, where the
+//   axial ray turns towards the rim at thetaMain.
+// - ellipseMajorAxis 2a = Ds u/4 + F Ds/q: the path from the feed over the
+//   subreflector's rim to the ring focus; ellipseMinorAxis 2b = sqrt((2a)^2 -
+//   (2g)^2).
+// The directrix belonging to the feed focus lies P = (a^2 - c^2)/c beyond
+// it, away from the ellipse's centre; the design step after ADEGEP computes P from e and
+// 2c (float_conics.h) for the subreflector's polar form r = eP/(1 - e cos(theta - tilt)).
 void ADEGEP(const float& D, const float& F, const float& Ds, const float& psi,
             float& vertexToFeed, float& axisTilt, float& feedToSub,
             float& ellipseMajorAxis, float& ellipseMinorAxis);
@@ -72,9 +103,13 @@ struct DesignFaults {
   bool mainDiameterNotPositive = false;
   bool subNotBelowMain = false;       // Ds >= D
   bool feedAngleNotBelow180 = false;  // the full feed subtended angle
-  bool dimensionsNotFinite = false;   // a reported dimension is not finite
+  bool dimensionsNotFinite = false;   // a field of the design is not finite
 };
 
 DesignFaults checkDesign(const GregorianDesign& design);
+
+// Whether every field of the design is a finite number: the one test behind
+// the design warnings, the design figure and the ray trace.
+bool designIsFinite(const GregorianDesign& design);
 
 }  // namespace gregorian

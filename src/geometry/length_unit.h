@@ -9,17 +9,17 @@ namespace gregorian {
 
 struct LengthUnit {
   std::int32_t code;
-  std::string_view label;  // three characters, as written into reports and files
+  std::string_view label;  // the unit's symbol; reports and files pad it to their layout
   float metres;            // metres per unit
 };
 
 // The unit of a code, or nullptr for a code outside 1 to 4.
 inline const LengthUnit* lengthUnitFor(std::int32_t code) {
   static constexpr LengthUnit kUnits[] = {
-      {1, " in", 0.0254f},
-      {2, " ft", 0.3048f},
-      {3, " mm", 0.001f},
-      {4, "  m", 1.0f},
+      {1, "in", 0.0254f},
+      {2, "ft", 0.3048f},
+      {3, "mm", 0.001f},
+      {4, "m", 1.0f},
   };
   if (code < 1 || code > 4) return nullptr;
   return &kUnits[code - 1];

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/constants.h"
+#include "geometry/float_conics.h"
 
 namespace gregorian {
 
@@ -16,15 +17,14 @@ constexpr float kStepsPerFullAngle = 2.0f * (kProfileRimSample - 1);
 
 SubreflectorProfile sampleProfile(float eccentricity, float directrixDistance,
                                   float axisTiltDeg, float feedAngleDeg) {
-  const float e = eccentricity;
-  const float p = directrixDistance;
   SubreflectorProfile profile;
   profile.stepDeg = feedAngleDeg / kStepsPerFullAngle;
   CubicSpline& s = profile.spline;
   s.n = kProfileSamples;
   for (int i = 1; i <= kProfileSamples; ++i) {
     const float theta = static_cast<float>(i - 1) * profile.stepDeg;
-    const float r = e * p / (1.0f - e * std::cos((theta - axisTiltDeg) * DegreeFactor));
+    const float r = ellipseRadius(eccentricity, directrixDistance,
+                                  (theta - axisTiltDeg) * DegreeFactor);
     const float z = r * std::cos(theta * DegreeFactor);
     s.y[i - 1] = z;
     s.x[i - 1] = r * std::sin(theta * DegreeFactor);

@@ -1,5 +1,5 @@
 #pragma once
-// The design's cross-section traced in double precision on the analytic
+// The design's cross-section traced in double precision on its exact
 // surfaces: the subreflector ellipse and the main paraboloid, with a fan of
 // feed rays reflected at both and carried to the aperture plane.
 
@@ -53,16 +53,18 @@ inline constexpr double kApertureClearance = 0.02;
 
 // Traces the section of design. rayCount (at least kMinimumRayCount) rays;
 // each surface half sampled at surfaceSamples points (at least 2).
-// Method: the subreflector is the ellipse r = e P/(1 - e cos(theta - tilt))
-// about the feed, so a feed ray meets it at r(theta) directly; its normal is
-// that of the polar curve (tangent r' u_r + r u_theta). The reflected ray
-// meets the paraboloid z = (rho - Ds/2)^2/(4F) at the root of a quadratic
-// taken in the form that avoids cancellation; the second reflection uses
-// the paraboloid's gradient. Accuracy, measured on the single-precision
-// designs F = 36, D = 120, Ds = 12 and F = 0.4, D = 1, Ds = 0.2 (f/D 0.4):
-// rays leave the main reflector parallel to the axis within 3e-8 rad and
-// their paths to the aperture plane agree within 7e-9 D; the rounding of
-// the design's float fields, not the trace, sets these figures.
+// What it traces: the exact surfaces of the design (conics.h), computed in
+// double from its typed values, not the rounded single-precision fields.
+// Method: a feed ray meets the subreflector ellipse at r(theta) of its polar
+// form about the feed; its normal is that of the polar curve. The reflected
+// ray meets the paraboloid at the root of a quadratic taken in the form that
+// avoids cancellation; the second reflection uses the paraboloid's gradient.
+// Nothing in the trace assumes the focal properties it is meant to show.
+// Accuracy, measured on six designs (f/D 0.25 to 1 and full feed angles up to
+// 170 degrees, the ring focus in front of the feed and behind it) with 201
+// rays each: rays leave the main reflector parallel to the axis within
+// 1e-15 rad, their paths to the aperture plane agree within 1.2e-15 D, and
+// they meet the main reflector within 2e-15 D of the exact ray map.
 CrossSection traceCrossSection(const GregorianDesign& design, int rayCount,
                                int surfaceSamples);
 

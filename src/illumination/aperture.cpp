@@ -4,30 +4,60 @@
 #include <cstdint>
 
 #include "geometry/constants.h"
+#include "geometry/float_conics.h"
 
 namespace gregorian {
 
 namespace {
 
+// The subreflector ellipse about the feed and the ring focus it reflects
+// into, with the feed at the origin: z along the axis, rho across it.
+struct FeedFrame {
+  float e = 0.0f;                // eccentricity
+  float p = 0.0f;                // directrix distance P
+  float alpha = 0.0f;            // the major axis, from the feed towards the ring focus
+  float ringFocusRadius = 0.0f;  // Ds/2
+  float focusAxisLength = 0.0f;  // the ring focus above the feed
+  float focalLength = 0.0f;      // F of the main reflector
+};
+
+FeedFrame feedFrame(float focalLength, float ringFocusRadius, float focusAxisLength,
+                    float e, float twoC) {
+  FeedFrame f{
+      e, directrixDistance(e, twoC), 0.0f, ringFocusRadius, focusAxisLength, focalLength};
+  // The one-argument arctangent points away from the ring focus when it lies
+  // behind the feed, hence the half turn.
+  f.alpha = std::atan(ringFocusRadius / focusAxisLength);
+  if (focusAxisLength < 0.0f) f.alpha = f.alpha + Pi;
+  return f;
+}
+
+// Aperture radius of the feed ray at theta (radians). The ray reflected at
+// the subreflector passes through the ellipse's other focus, the ring focus;
+// leaving it at beta from the -z direction it meets the main reflector, a
+// parabola with its focus there, at 2F/(1 + cos beta) and leaves parallel
+// to the axis at Ds/2 + 2F tan(beta/2). No intersection is solved: the two
+// focal properties give the radius in closed form.
+float apertureRadiusOfRay(const FeedFrame& f, float theta) {
+  const float distance = ellipseRadius(f.e, f.p, theta - f.alpha);
+  const float zs = distance * std::cos(theta);
+  const float rhos = distance * std::sin(theta);
+  const float beta = std::atan2(f.ringFocusRadius - rhos, zs - f.focusAxisLength);
+  return f.ringFocusRadius + 2.0f * f.focalLength * std::tan(beta / 2.0f);
+}
+
+// Samples the ray map at 201 feed angles from 0 to the half angle and fits
+// the feed angle as a spline over the aperture radius.
 void buildMap(ApertureMap& map, float focalLength, float ringFocusRadius,
               float focusAxisLength, float e, float twoC, float feedHalfAngle) {
   CubicSpline& s = map.spline;
   s.n = kApertureSamples;
   const float dTheta = feedHalfAngle / static_cast<float>(kApertureIntervals);
-  const float p = ((1.0f - e * e) * twoC) / (e * e) / 2.0f;
-  // Direction of the ellipse's major axis, from the feed towards the ring
-  // focus. The one-argument arctangent points away from the ring focus when
-  // it lies behind the feed, hence the half turn.
-  float alpha = std::atan(ringFocusRadius / focusAxisLength);
-  if (focusAxisLength < 0.0f) alpha = alpha + Pi;
+  const FeedFrame frame =
+      feedFrame(focalLength, ringFocusRadius, focusAxisLength, e, twoC);
   for (int i = 1; i <= kApertureSamples; ++i) {
     const float theta = static_cast<float>(i - 1) * dTheta;
-    const float distance = e * p / (1.0f - e * std::cos(theta - alpha));
-    const float zs = distance * std::cos(theta);
-    const float rhos = distance * std::sin(theta);
-    // Reflected ray beyond the ring focus, against the negative z direction.
-    const float beta = std::atan2(ringFocusRadius - rhos, zs - focusAxisLength);
-    s.x[i - 1] = ringFocusRadius + 2.0f * focalLength * std::tan(beta / 2.0f);
+    s.x[i - 1] = apertureRadiusOfRay(frame, theta);
     s.y[i - 1] = theta;
   }
   // The axial ray reaches the rim, so the trace runs from outside in.

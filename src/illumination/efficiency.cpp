@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "illumination/feed.h"
+#include "illumination/beamwidth_feed.h"
 
 namespace gregorian {
 
@@ -67,30 +67,34 @@ float TAPERL(const float R[], const float A[], const int& N) {
   return 10.0f * std::log10(std::fabs(s1 / s2));
 }
 
-float spilloverLoss(float feedHalfAngle, float exponent) {
-  return 10.0f * std::log10(powerInsideCone(feedHalfAngle, exponent));
-}
-
-void applyFeed(float exponent, ApertureDistribution& aperture) {
+FeedLosses applyFeed(const FeedModel& feed, float feedHalfAngle,
+                     ApertureDistribution& aperture) {
+  FeedLosses losses;
+  losses.spilloverDb = 10.0f * std::log10(feed.powerInsideCone(feedHalfAngle));
+  aperture.feedExponent = feed.exponent();
   float amax = 0.0f;
   for (int i = 0; i < kApertureSamples; ++i) {
-    const float a =
-        feedAmplitude(aperture.rayAngle[i], exponent) * aperture.isotropicAmplitude[i];
+    const float a = feed.amplitude(aperture.rayAngle[i]) * aperture.isotropicAmplitude[i];
     aperture.amplitude[i] = a;
     if (a > amax) amax = a;
   }
   for (float& a : aperture.amplitude) a = a / amax;
+  losses.taperDb =
+      TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(), kApertureSamples);
+  return losses;
 }
 
-void illuminate(const FeedRequest& feed, float feedHalfAngle,
+std::unique_ptr<FeedModel> dialogFeed(const FeedRequest& request) {
+  return std::make_unique<BeamwidthFeed>(request);
+}
+
+void illuminate(const FeedLaw& law, const FeedRequest& feed, float feedHalfAngle,
                 ApertureDistribution& aperture) {
   aperture.feedBeamwidth = feed.beamwidth;
   aperture.feedLevel = feed.level;
-  aperture.feedExponent = PATEXP(feed.beamwidth, feed.level, 1);
-  aperture.spilloverLossDb = spilloverLoss(feedHalfAngle, aperture.feedExponent);
-  applyFeed(aperture.feedExponent, aperture);
-  aperture.amplitudeTaperDb =
-      TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(), kApertureSamples);
+  const FeedLosses losses = applyFeed(*law(feed), feedHalfAngle, aperture);
+  aperture.spilloverLossDb = losses.spilloverDb;
+  aperture.amplitudeTaperDb = losses.taperDb;
 }
 
 }  // namespace gregorian

@@ -17,19 +17,4 @@ float PATEXP(const float& beamwidth, const float& level, const int& n) {
                             (20.0 * std::log10(c)));
 }
 
-bool isPhysicalBeamwidth(float beamwidth) {
-  const float magnitude = std::fabs(beamwidth);
-  return magnitude > 0.0f && magnitude < 360.0f;
-}
-
-bool isPhysicalLevel(float level) { return level != 0.0f; }
-
-float feedAmplitude(float psi, float exponent) {
-  return std::pow(std::cos(psi / 2.0f), exponent);
-}
-
-float powerInsideCone(float psiEdge, float exponent) {
-  return 1.0f - std::pow(std::cos(psiEdge / 2.0f), 2.0f * (exponent + 1.0f));
-}
-
 }  // namespace gregorian

@@ -8,14 +8,16 @@
 //
 // Angles are measured from the feed axis, in radians.
 
+#include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace gregorian {
 
-// The feed's far field along one direction: the amplitude relative to the
-// peak (a field ratio, 0 where the feed radiates nothing) and the phase in
-// radians.
+// The far field along one direction: the amplitude relative to the peak (a
+// field ratio, 0 where the feed radiates nothing) and the phase in radians.
 struct FeedField {
   double amplitude = 0.0;
   double phase = 0.0;
@@ -29,6 +31,9 @@ class FeedModel {
   virtual float amplitude(float psi) const = 0;
   // Fraction of the feed's power inside a cone of half angle psiEdge.
   virtual float powerInsideCone(float psiEdge) const = 0;
+  // The exponent P when the law is cos(psi/2)^P, which the aperture keeps to
+  // be shown with it; NaN for a law of another form, which has no such P.
+  virtual float exponent() const { return std::numeric_limits<float>::quiet_NaN(); }
 
   // The accurate face: the field along psi, and the fraction of the feed's
   // whole power inside a cone of half angle psiEdge.
@@ -39,5 +44,17 @@ class FeedModel {
   // the program's prefix); empty for a physical feed.
   virtual std::vector<std::string> unphysical() const = 0;
 };
+
+// A feed as the user types it: its beamwidth (degrees, the full angle between
+// the two directions at the level) and the level there (dB below the peak).
+struct FeedRequest {
+  float beamwidth = 0.0f;
+  float level = 0.0f;
+};
+
+// How a typed feed becomes a model; the dialog is handed one (dialogFeed in
+// efficiency.h unless told otherwise), and every feed it applies goes
+// through it.
+using FeedLaw = std::function<std::unique_ptr<FeedModel>(const FeedRequest&)>;
 
 }  // namespace gregorian

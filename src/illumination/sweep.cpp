@@ -1,20 +1,28 @@
 #include "illumination/sweep.h"
 
 #include "illumination/efficiency.h"
-#include "illumination/feed.h"
 
 namespace gregorian {
 
-SweepRow computeSweepRow(SweepChoice choice, float x, float fixedValue,
-                         float feedHalfAngle, ApertureDistribution& aperture) {
+namespace {
+
+// x is the beamwidth or the level as choice says, fixedValue the other.
+FeedRequest sweepFeed(SweepChoice choice, float x, float fixedValue) {
+  return choice == SweepChoice::Beamwidth ? FeedRequest{x, fixedValue}
+                                          : FeedRequest{fixedValue, x};
+}
+
+}  // namespace
+
+SweepRow computeSweepRow(const FeedLaw& law, SweepChoice choice, float x,
+                         float fixedValue, float feedHalfAngle,
+                         ApertureDistribution& aperture) {
+  const FeedLosses losses =
+      applyFeed(*law(sweepFeed(choice, x, fixedValue)), feedHalfAngle, aperture);
   SweepRow row;
   row.x = x;
-  aperture.feedExponent = choice == SweepChoice::Beamwidth ? PATEXP(x, fixedValue, 1)
-                                                           : PATEXP(fixedValue, x, 1);
-  row.spillover = spilloverLoss(feedHalfAngle, aperture.feedExponent);
-  applyFeed(aperture.feedExponent, aperture);
-  row.taper =
-      TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(), kApertureSamples);
+  row.spillover = losses.spilloverDb;
+  row.taper = losses.taperDb;
   row.total = row.spillover + row.taper;
   return row;
 }

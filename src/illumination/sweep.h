@@ -6,6 +6,7 @@
 
 #include "geometry/range.h"
 #include "illumination/aperture.h"
+#include "illumination/feed_model.h"
 
 namespace gregorian {
 
@@ -26,19 +27,20 @@ struct SweepRow {
   float total = 0.0f;
 };
 
-// One row: the feed of the row applied to the aperture (amplitude and
-// feedExponent are left holding it).
-SweepRow computeSweepRow(SweepChoice choice, float x, float fixedValue,
-                         float feedHalfAngle, ApertureDistribution& aperture);
+// One row: the model law gives for the row's feed applied to the aperture
+// (amplitude and feedExponent are left holding it).
+SweepRow computeSweepRow(const FeedLaw& law, SweepChoice choice, float x,
+                         float fixedValue, float feedHalfAngle,
+                         ApertureDistribution& aperture);
 
 // Computes the rows in order and hands each to onRow before the next is
 // computed. The aperture is left holding the feed of the last row, as the
 // dialog's state keeps it until the next feed.
 template <typename OnRow>
-void forEachSweepRow(const SweepRequest& request, float feedHalfAngle,
+void forEachSweepRow(const SweepRequest& request, const FeedLaw& law, float feedHalfAngle,
                      ApertureDistribution& aperture, OnRow&& onRow) {
   for (std::int32_t i = 0; i < request.range.rows(); ++i) {
-    onRow(computeSweepRow(request.choice, request.range.at(i), request.fixedValue,
+    onRow(computeSweepRow(law, request.choice, request.range.at(i), request.fixedValue,
                           feedHalfAngle, aperture));
   }
 }

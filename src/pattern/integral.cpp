@@ -33,12 +33,9 @@ float SIMP(const float Y[], const int& N, const float& H) {
 
 namespace {
 
-// J0 of a single-precision x: below 8 the rational P1(x^2)/Q1(x^2), from 8 on
-// the large-argument form with corrections in (8/x)^2, the polynomials in
-// double by Horner's scheme from the highest coefficient down. Against the
-// double-precision J0 of the standard library on a 0.001 grid: within 3.3e-8
-// below 8 and 2.2e-7 from 8 to 100. Written out, with the coefficients as
-// constants, so that it inlines into the integral's loop.
+// BESSJ0 (method, source and accuracy in integral.h), the polynomials by
+// Horner's scheme from the highest coefficient down. Written out, with the
+// coefficients as constants, so that it inlines into the integral's loop.
 inline float besselJ0(float x) {
   using namespace j0;
   const float ax = std::fabs(x);

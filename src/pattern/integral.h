@@ -16,11 +16,26 @@
 namespace gregorian {
 
 // SIMP: integral of N equally spaced samples Y with spacing H, by Simpson's
-// rule for odd N and the trapezoidal rule for even N.
+// rule for odd N and the trapezoidal rule for even N; the sums in single
+// precision, their combination in double. Error on the radial integral of
+// J0(k rho) rho from 0.1 to 1 (closed form (J1(k) - 0.1 J1(0.1 k))/k, the
+// samples exact values rounded to float, k on a 0.05 grid), as a fraction of
+// the k = 0 value: with N = 201, 5e-7 up to k = 100 and 2.4e-6 up to 200,
+// where the rule's (k H)^4 term takes over (6e-5 up to 500); with N = 200,
+// 3.4e-5 up to k = 100.
 float SIMP(const float Y[], const int& N, const float& H);
 
-// BESSJ0: the Bessel function J0, by a rational approximation below 8 and
-// the large-argument asymptotic form from 8 on; polynomials in double.
+// BESSJ0: the Bessel function J0. Below 8 a rational function of degree 5
+// over 5 in x^2; from 8 on the large-argument (Hankel) asymptotic form
+// sqrt(2/(pi x)) (P cos(x - pi/4) - (8/x) Q sin(x - pi/4)), P and Q
+// polynomials of degree 4 in (8/x)^2. The coefficients are those published
+// with the routine bessj0 of Press, Teukolsky, Vetterling and Flannery,
+// Numerical Recipes (Cambridge University Press); the polynomials are
+// evaluated in double, the result rounded to float. Absolute error against
+// the standard library's double-precision J0 (std::cyl_bessel_j): 3.3e-8
+// below 8 (the rounding of results near 1), 2.2e-7 from 8 to 100 on a 1e-4
+// grid and 1.8e-7 from 100 to 1000 on a 1e-3 grid, where x - pi/4 is rounded
+// to float before the cosine and sine.
 float BESSJ0(const float& X);
 
 // The aperture as the integral reads it, prepared once for a whole table:
@@ -35,6 +50,11 @@ struct RadialSamples {
 RadialSamples radialSamples(const ApertureDistribution& aperture);
 
 // E(k) of the aperture's amplitude table; only the magnitude of k matters.
+// SIMP over the 201 samples of J0(k rho) a rho. On a uniformly lit annulus
+// from b to 1 (closed form (J1(k) - b J1(k b))/k), b = 0.05 to 0.2, k up to
+// 100: within 2e-6 of E(0), most of it at small k from the step (r(2) -
+// r(1))/r(201), a difference of two float radii; SIMP's own error (above)
+// and BESSJ0's add the rest.
 float ApertureIntegral(const ApertureDistribution& aperture, float k);
 // The same from samples prepared once.
 float ApertureIntegral(const RadialSamples& samples, float k);

@@ -1,6 +1,9 @@
 #pragma once
 // The constants of BESSJ0, shared by the scalar routine and the vector
-// kernels so that both evaluate the very same polynomials. Plain arrays: the
+// kernels so that both evaluate the very same polynomials. The polynomial
+// coefficients are written exactly as published with the routine bessj0 of
+// Press, Teukolsky, Vetterling and Flannery, Numerical Recipes (Cambridge
+// University Press). Plain arrays: the
 // vector kernels are compiled with wider instruction sets and must not
 // instantiate library templates (see integral_lanes.h).
 

@@ -1,7 +1,6 @@
 #include "report/figure_design.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,17 +48,6 @@ std::string degrees(float v) {
   return plot::fixedText(static_cast<double>(v), 2) + "\u00b0";
 }
 
-bool allFinite(const GregorianDesign& g) {
-  const float fields[] = {
-      g.focalLength,     g.mainDiameter,      g.subDiameter,      g.effectiveFD,
-      g.feedHalfAngle,   g.subRadius,         g.vertexToFeed,     g.axisTiltDeg,
-      g.feedToSub,       g.ellipseMajorAxis,  g.ellipseMinorAxis, g.diameterDifference,
-      g.focusAxisLength, g.mainDepth,         g.feedAngleDeg,     g.ellipseTwoC,
-      g.eccentricity,    g.directrixDistance, g.vertexToSubTop};
-  return std::all_of(std::begin(fields), std::end(fields),
-                     [](float v) { return std::isfinite(v); });
-}
-
 plot::Polyline run(const std::vector<MeridianPoint>& points) {
   plot::Polyline r;
   for (const MeridianPoint& p : points) r.push_back({p.rho, p.z});
@@ -82,7 +70,7 @@ plot::Curve curve(std::string label, const char* colour, double width, const cha
 void writeDesignFigure(const GregorianDesign& design, std::string_view impossibleReason,
                        std::ostream& svg, std::ostream& csv) {
   std::string reason(impossibleReason);
-  if (reason.empty() && !allFinite(design)) reason = "its dimensions are not finite";
+  if (reason.empty() && !designIsFinite(design)) reason = "its dimensions are not finite";
   CrossSection section;
   if (reason.empty()) {
     section = traceCrossSection(design, kDesignRayCount, kSurfaceSamples);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "illumination/feed.h"
+#include "illumination/efficiency.h"
 #include "io/shown_text.h"
 
 namespace gregorian {
@@ -49,16 +49,10 @@ std::vector<std::string> designWarnings(const GregorianDesign& d) {
   return warnings;
 }
 
+// The aperture keeps the feed as typed, not its model: the reasons are those
+// of the dialog's law.
 std::vector<std::string> feedWarnings(const ApertureDistribution& a) {
-  std::vector<std::string> warnings;
-  if (!isPhysicalBeamwidth(a.feedBeamwidth)) {
-    warnings.push_back("feed beamwidth " + shown(a.feedBeamwidth) +
-                       " degrees is not between 0 and 360: no physical feed");
-  }
-  if (!isPhysicalLevel(a.feedLevel)) {
-    warnings.push_back("feed level 0 dB is the peak of the feed: no physical feed");
-  }
-  return warnings;
+  return dialogFeed({a.feedBeamwidth, a.feedLevel})->unphysical();
 }
 
 std::vector<std::string> frequencyWarnings(const Directivity& d) {

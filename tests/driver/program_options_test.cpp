@@ -68,12 +68,17 @@ TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
                                              {"--version", "--plots", "pics"},
                                              {"--help", "--help"},
                                              {"--"},
-                                             {"--plots", "pics", "--"}}) {
+                                             {"--plots", "pics", "--"},
+                                             {"--json"},
+                                             {"--json="},
+                                             {"--json", "a.jsonl", "--json", "b.jsonl"},
+                                             {"--help", "--json", "a.jsonl"}}) {
     SCOPED_TRACE(arguments[0]);
     const Outcome o = run(arguments);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "usage: gregorian [--plots DIR | --help | --version]\n");
+    EXPECT_EQ(o.err,
+              "usage: gregorian [--plots DIR] [--json FILE] | --help | --version\n");
   }
 }
 

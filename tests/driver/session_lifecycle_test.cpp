@@ -26,7 +26,7 @@ class RecordingReport final : public Reporter {
   void design(const GregorianDesign&) override { events.push_back("design"); }
   void beginAngularTable(const AngularPattern& p) override {
     events.push_back("angular table at " + std::to_string(p.directivity.frequencyGHz) +
-                     " GHz in" + std::string(p.directivity.unit.label));
+                     " GHz in " + std::string(p.directivity.unit.label));
   }
 };
 

@@ -31,19 +31,19 @@ const DesignedAntenna& referenceDesign() {
   return r;
 }
 
-std::string mainTable(const DiameterSweep& sweep) {
+std::string mainTable(const ExportDiameters& diameters) {
   std::ostringstream text;
   Destination file(text);
-  writeMainReflectorTable(smallDesign().design, sweep, file);
+  writeMainReflectorTable(smallDesign().design, diameters, file);
   return text.str();
 }
 
 std::string champFile(Reflector reflector, const DesignedAntenna& d,
-                      const DiameterSweep& sweep, std::int32_t unitCode) {
+                      const ExportDiameters& diameters, std::int32_t unitCode) {
   std::ostringstream text;
   Destination file(text);
   writeChampFocalPoint(file);
-  writeChampReflector(reflector, d.design, d.profile, sweep, *lengthUnitFor(unitCode),
+  writeChampReflector(reflector, d.design, d.profile, diameters, *lengthUnitFor(unitCode),
                       file);
   return text.str();
 }
@@ -91,7 +91,7 @@ TEST(ExportTest, SmallDesignPlacesTheFeed) {
 
 TEST(ExportTest, MainReflectorTableFile) {
   // Radii 2, 4, 6 and heights (r - 2)^2/16: 0, 0.25, 1, all exact.
-  EXPECT_EQ(mainTable(makeDiameterSweep(4.0f, 12.0f, 3)),
+  EXPECT_EQ(mainTable(makeExportDiameters(4.0f, 12.0f, 3)),
             " Displaced axis reflector inner dia:    4.000 outer:   12.000\n"
             "   3   1   0\n"
             "  0.2000000000E+01  0.0000000000E+00\n"
@@ -102,7 +102,7 @@ TEST(ExportTest, MainReflectorTableFile) {
 TEST(ExportTest, MainReflectorChampFile) {
   // Heights (r - 2)^2/16 - 1.5 at radii 2, 4, 6: -1.5, -1.25, -0.5.
   EXPECT_EQ(
-      champFile(Reflector::Main, smallDesign(), makeDiameterSweep(4.0f, 12.0f, 3), 3),
+      champFile(Reflector::Main, smallDesign(), makeExportDiameters(4.0f, 12.0f, 3), 3),
       "z_focal_point   real_variable\n"
       "(\n"
       "  value    : 0.0\n"
@@ -151,7 +151,7 @@ TEST(ExportTest, LengthUnitLabels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     const std::vector<std::string> file = lines(
-        champFile(Reflector::Main, smallDesign(), makeDiameterSweep(4, 12, 3), c.code));
+        champFile(Reflector::Main, smallDesign(), makeExportDiameters(4, 12, 3), c.code));
     ASSERT_GE(file.size(), 24u);
     EXPECT_EQ(file[22], c.offsetLine);
     EXPECT_EQ(file[23], c.unitLine);
@@ -168,16 +168,16 @@ TEST(ExportTest, FocalPointBlockStandsAlone) {
 TEST(ExportTest, SubreflectorHeightsAgreeBetweenTableAndChamp) {
   // Diameters 0 to 12 in 7 samples: radii 0 to 6 by 1.
   const DesignedAntenna& d = referenceDesign();
-  const DiameterSweep sweep = makeDiameterSweep(0.0f, 12.0f, 7);
+  const ExportDiameters diameters = makeExportDiameters(0.0f, 12.0f, 7);
   std::ostringstream tableText;
   Destination tableFile(tableText);
-  writeSubreflectorTable(d.design, d.profile, sweep, tableFile);
+  writeSubreflectorTable(d.design, d.profile, diameters, tableFile);
   const std::vector<std::string> table = lines(tableText.str());
   ASSERT_EQ(table.size(), 9u);
   EXPECT_EQ(table[0], " Displaced axis subreflector inner dia:    0.000 outer:   12.000");
   EXPECT_EQ(table[1], "   7   1   1");
 
-  const ChampContent champ = parseChamp(champFile(Reflector::Sub, d, sweep, 3));
+  const ChampContent champ = parseChamp(champFile(Reflector::Sub, d, diameters, 3));
   ASSERT_EQ(champ.heights.size(), 7u);
   ASSERT_EQ(champ.radii.size(), 7u);
   const float v = d.design.vertexToFeed;
@@ -212,7 +212,7 @@ struct ChampCountCase {
 };
 
 TEST(ExportTest, ChampNodeCounts) {
-  // Sweep of diameters 4 to 12. The 1200-sample sweep keeps nodes 1 to 999:
+  // Diameters 4 to 12. The 1200 diameters keep nodes 1 to 999:
   // step (12 - 4)/1199 = 0.006672227 and last radius (4 + 998 step)/2 =
   // 5.329441, short of 6 (python3, each operation rounded to float through
   // struct.pack('f', ...)).
@@ -230,7 +230,7 @@ TEST(ExportTest, ChampNodeCounts) {
   for (const ChampCountCase& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string text = champFile(Reflector::Main, smallDesign(),
-                                       makeDiameterSweep(4.0f, 12.0f, c.count), 3);
+                                       makeExportDiameters(4.0f, 12.0f, c.count), 3);
     const ChampContent champ = parseChamp(text);
     ASSERT_EQ(champ.names.size(), c.nodes);
     ASSERT_EQ(champ.heights.size(), c.nodes);
@@ -254,9 +254,9 @@ TEST(ExportTest, ChampNodeCounts) {
   }
 }
 
-TEST(ExportTest, ChampRowsFollowTheSweepDirection) {
+TEST(ExportTest, ChampRowsFollowTheOrderOfTheDiameters) {
   const ChampContent down = parseChamp(
-      champFile(Reflector::Main, smallDesign(), makeDiameterSweep(12.0f, 4.0f, 3), 3));
+      champFile(Reflector::Main, smallDesign(), makeExportDiameters(12.0f, 4.0f, 3), 3));
   EXPECT_EQ(down.radii, (std::vector<float>{6.0f, 4.0f, 2.0f}));
   EXPECT_EQ(down.heights, (std::vector<float>{-0.5f, -1.25f, -1.5f}));
 }
@@ -308,7 +308,7 @@ TEST(ExportTest, TableCountsAndDirections) {
   for (const TableCountCase& c : cases) {
     SCOPED_TRACE(c.label);
     const std::vector<std::string> file =
-        lines(mainTable(makeDiameterSweep(c.start, c.stop, c.count)));
+        lines(mainTable(makeExportDiameters(c.start, c.stop, c.count)));
     ASSERT_EQ(file.size(), c.rows + 2);
     EXPECT_EQ(file[1], c.countLine);
     for (std::size_t k = 0; k < c.firstRows.size(); ++k) {
@@ -320,7 +320,8 @@ TEST(ExportTest, TableCountsAndDirections) {
 TEST(ExportTest, TenThousandRowsReachStop) {
   // Step (12 - 4)/9999 in float; 9999 steps on, the diameter rounds back to
   // 12 (python3 with float rounding as above), so the last radius is 6.
-  const std::vector<std::string> file = lines(mainTable(makeDiameterSweep(4, 12, 10000)));
+  const std::vector<std::string> file =
+      lines(mainTable(makeExportDiameters(4, 12, 10000)));
   ASSERT_EQ(file.size(), 10002u);
   EXPECT_EQ(file[0], " Displaced axis reflector inner dia:    4.000 outer:   12.000");
   EXPECT_NEAR(std::stof(file.back().substr(0, 18)), 6.0f, 1e-6f);

@@ -214,6 +214,20 @@ TEST(DesignTest, FirstDesignWithZeroFDFlowsOnWithNonFiniteValues) {
                          "physical design\n"));
 }
 
+// Every field counts, printed or not. With F = 1e6 far beyond D - Ds = 108
+// and the tilt near 90 degrees (f/D 9259), (2g)^2 vanishes against a^2 in
+// single precision: 2c rounds to 0, e = 0 and P = 0/0, while every printed
+// dimension stays finite.
+TEST(DesignTest, AnUnprintedFieldThatIsNotFiniteIsAFault) {
+  const GregorianDesign g = designFor(1e6f, 120.0f, 12.0f, 9259.0f).design;
+  ASSERT_EQ(g.ellipseTwoC, 0.0f);
+  EXPECT_TRUE(std::isnan(g.directrixDistance));
+  EXPECT_TRUE(std::isfinite(g.vertexToSubTop));
+  EXPECT_FALSE(designIsFinite(g));
+  EXPECT_TRUE(checkDesign(g).dimensionsNotFinite);
+  EXPECT_TRUE(designIsFinite(designFor(1e6f, 120.0f, 12.0f, 9000.0f).design));
+}
+
 TEST(DesignTest, FeedAngleConversion) {
   FeedAngle g = convertFeedAngle(-90.0f, 1.0f);
   // 45 degrees and 0.25/tan(22.5 degrees) = 0.6035534.

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "geometry/constants.h"
 #include "geometry/design.h"
 #include "support/test_support.h"
 
@@ -41,6 +43,48 @@ TEST(ProfileTest, SamplesTheSubreflectorOfTheReferenceDesign) {
   // The spline passes through its knots.
   EXPECT_NEAR(profileHeight(p, s.x[200]), s.y[200], 1e-5f);
   EXPECT_NEAR(profileHeight(p, s.x[100]), s.y[100], 1e-5f);
+}
+
+// The spline between its knots against the ellipse it samples, evaluated in
+// double from the same single-precision e, P and tilt (the feed angle of a
+// radius found by bisection). The bounds are those measured for the
+// spline's head, with a little room.
+TEST(ProfileTest, SplineFollowsTheEllipseBetweenItsKnots) {
+  struct Case {
+    const char* label;
+    float F, D, Ds, typedFD;
+  };
+  const Case kCases[] = {
+      {"reference design", 36.0f, 120.0f, 12.0f, 0.4f},
+      {"ring focus behind the feed", 0.4f, 1.0f, 0.2f, 0.4f},
+      {"wide feed angle", 30.0f, 100.0f, 20.0f, -150.0f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const DesignedAntenna a = designFor(c.F, c.D, c.Ds, c.typedFD);
+    const CubicSpline& s = a.profile.spline;
+    const double e = static_cast<double>(a.design.eccentricity);
+    const double eP = e * static_cast<double>(a.design.directrixDistance);
+    const double tilt = static_cast<double>(a.design.axisTiltDeg * DegreeFactor);
+    auto radius = [&](double theta) { return eP / (1.0 - e * std::cos(theta - tilt)); };
+    const double lastAngle =
+        232.0 * static_cast<double>(a.profile.stepDeg * DegreeFactor);
+    const double Ds = static_cast<double>(c.Ds);
+    constexpr int kRadii = 2000;
+    for (int k = 0; k <= kRadii; ++k) {
+      const double rho = static_cast<double>(s.x[232]) * k / kRadii;
+      double lo = 0.0, hi = lastAngle * (1.0 + 1e-7);
+      for (int step = 0; step < 60; ++step) {
+        const double mid = (lo + hi) / 2.0;
+        (radius(mid) * std::sin(mid) < rho ? lo : hi) = mid;
+      }
+      const double z = radius(lo) * std::cos(lo);
+      const bool toRim = rho <= static_cast<double>(s.x[200]);
+      EXPECT_NEAR(static_cast<double>(profileHeight(a.profile, static_cast<float>(rho))),
+                  z, (toRim ? 5e-7 : 1.5e-5) * Ds)
+          << "rho " << rho;
+    }
+  }
 }
 
 TEST(ProfileTest, TrackingLimitsStartAfresh) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "geometry/conics.h"
 #include "geometry/design.h"
 #include "support/test_support.h"
 
@@ -42,7 +44,8 @@ TEST(RayTraceTest, RaysFollowTheClosedFormsOfBothSurfaces) {
     const double psi = static_cast<double>(g.feedHalfAngle);
     const double u = (1.0 + std::cos(psi)) / std::sin(psi);
     const double majorAxis = Ds * u / 4.0 + F * Ds / (D - Ds);
-    const double tolerance = 1e-6 * D;
+    // The trace runs on the same double-precision design equations.
+    const double tolerance = 1e-13 * D;
 
     const CrossSection s = traceCrossSection(g, 9, 50);
     ASSERT_TRUE(s.failure.empty()) << s.failure;
@@ -50,7 +53,7 @@ TEST(RayTraceTest, RaysFollowTheClosedFormsOfBothSurfaces) {
     const MeridianPoint ringFocus{Ds / 2.0, F};
     EXPECT_NEAR(s.ringFocus[1].rho, ringFocus.rho, tolerance);
     EXPECT_NEAR(s.ringFocus[1].z, ringFocus.z, tolerance);
-    EXPECT_NEAR(s.feed.z, F - static_cast<double>(g.focusAxisLength), tolerance);
+    EXPECT_NEAR(s.feed.z, F - static_cast<double>(g.focusAxisLength), 1e-6 * D);
     for (const TracedRay& r : s.rays) {
       SCOPED_TRACE(r.feedAngle);
       const auto& p = r.path;
@@ -111,6 +114,25 @@ TEST(RayTraceTest, SurfacesCoverTheirExtentsOnBothHalves) {
   }
 }
 
+// Two independent routes to where a feed ray meets the main reflector:
+// reflections at both surfaces here, the ring focus and the parabola's
+// closed form in the ray map.
+TEST(RayTraceTest, RaysMeetTheMainReflectorWhereTheRayMapSays) {
+  for (const Case& c : kDesigns) {
+    SCOPED_TRACE(c.label);
+    const GregorianDesign g = designFor(c.F, c.D, c.Ds, c.typedFD).design;
+    const ExactSurfaces exact = exactSurfaces(g);
+    const CrossSection s = traceCrossSection(g, 41, 2);
+    ASSERT_TRUE(s.failure.empty()) << s.failure;
+    for (const TracedRay& r : s.rays) {
+      SCOPED_TRACE(r.feedAngle);
+      const double radius = exactRayMap(exact, r.feedAngle).radius;
+      EXPECT_NEAR(r.path[2].rho, radius, 1e-12 * radius);
+      EXPECT_NEAR(r.path[3].rho, radius, 1e-12 * radius);
+    }
+  }
+}
+
 TEST(RayTraceTest, AFanHasAtLeastSevenRays) {
   const GregorianDesign g = designFor(36.0f, 120.0f, 12.0f, 0.4f).design;
   EXPECT_EQ(traceCrossSection(g, 2, 10).rays.size(), 7u);
@@ -123,14 +145,16 @@ TEST(RayTraceTest, RefusesDesignsWithoutAnEllipseOrAParaboloid) {
   };
   GregorianDesign negativeFocus = designFor(36.0f, 120.0f, 12.0f, 0.4f).design;
   negativeFocus.focalLength = -36.0f;
-  GregorianDesign hyperbola = designFor(36.0f, 120.0f, 12.0f, 0.4f).design;
-  hyperbola.eccentricity = 1.5f;
+  GregorianDesign lostDirectrix = designFor(36.0f, 120.0f, 12.0f, 0.4f).design;
+  lostDirectrix.directrixDistance = std::numeric_limits<float>::quiet_NaN();
   const Refusal kRefusals[] = {
       {"subreflector as large as the main reflector",
        designFor(36.0f, 120.0f, 120.0f, 0.4f).design},
       {"no feed angle yet", designFor(36.0f, 120.0f, 12.0f, 0.0f).design},
       {"negative focal length", negativeFocus},
-      {"not an ellipse", hyperbola},
+      {"a field not finite", lostDirectrix},
+      // 4F cot(psi/2) below D - Ds: the subreflector would be a hyperbola.
+      {"not an ellipse", designFor(1.0f, 120.0f, 12.0f, 0.4f).design},
   };
   for (const Refusal& r : kRefusals) {
     SCOPED_TRACE(r.label);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/conics.h"
 #include "geometry/design.h"
 #include "geometry/profile.h"
 #include "support/test_support.h"
@@ -121,6 +122,49 @@ TEST(ApertureMapRingBehindFeedTest, MapStillRunsFromShadowToRim) {
   ApertureMap map;
   buildMap(design, map);
   expectReversedMap(map, 0.1f, 0.5f, design.feedHalfAngle);
+}
+
+// The single-precision map against the exact one (conics.h) in double: its
+// knots lie on the exact map within the rounding of their float terms, and
+// the spline, inverted, gives the exact feed angle within 3e-5 rad; its
+// largest errors lie next to the inner edge, where the map is steepest.
+TEST(ApertureMapExactTest, FollowsTheExactRayMap) {
+  struct Case {
+    const char* label;
+    float F, D, Ds, typedFD;
+  };
+  const Case kCases[] = {
+      {"ring focus in front of the feed", 36.0f, 120.0f, 12.0f, 0.4f},
+      {"ring focus behind the feed", 0.4f, 1.0f, 0.2f, 0.4f},
+      {"wide feed angle", 50.0f, 200.0f, 40.0f, -170.0f},
+      {"small subreflector", 20.0f, 60.0f, 3.0f, 0.25f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const GregorianDesign g = designFor(c.F, c.D, c.Ds, c.typedFD).design;
+    const ExactSurfaces exact = exactSurfaces(g);
+    const double D = static_cast<double>(c.D);
+    ApertureMap map;
+    buildMap(g, map);
+    for (int i = 0; i < map.spline.n; ++i) {
+      SCOPED_TRACE(i);
+      const double theta = static_cast<double>(map.spline.y[i]);
+      EXPECT_NEAR(static_cast<double>(map.spline.x[i]), exactRayMap(exact, theta).radius,
+                  1e-6 * D);
+    }
+    constexpr int kRadii = 400;
+    for (int k = 0; k <= kRadii; ++k) {
+      SCOPED_TRACE(k);
+      const float r = c.Ds / 2.0f + (c.D - c.Ds) / 2.0f * static_cast<float>(k) / kRadii;
+      // The exact map falls from the rim to Ds/2 as psi grows: bisect.
+      double lo = 0.0, hi = exact.feedHalfAngle;
+      for (int step = 0; step < 60; ++step) {
+        const double mid = (lo + hi) / 2.0;
+        (exactRayMap(exact, mid).radius > static_cast<double>(r) ? lo : hi) = mid;
+      }
+      EXPECT_NEAR(static_cast<double>(evaluateApertureMap(map, r).rayAngle), lo, 3e-5);
+    }
+  }
 }
 
 }  // namespace

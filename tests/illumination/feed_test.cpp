@@ -59,34 +59,9 @@ TEST(PatexpTest, AmplitudeIsDownByLevelAtHalfBeamwidth) {
     SCOPED_TRACE(c.label);
     const float p = PATEXP(c.beamwidth, c.level, 1);
     const float halfBeam = c.beamwidth / 2.0f * DegreeFactor;
-    const float db = 20.0f * std::log10(feedAmplitude(halfBeam, p));
+    const float db = 20.0f * std::log10(std::pow(std::cos(halfBeam / 2.0f), p));
     EXPECT_NEAR(db, -c.level, 1e-3f);
   }
-  EXPECT_FLOAT_EQ(feedAmplitude(0.0f, 75.0f), 1.0f);
-  EXPECT_FLOAT_EQ(feedAmplitude(1.0f, 0.0f), 1.0f);
-}
-
-// 10 log10(1 - cos(25 deg)^(2(P + 1))), double precision:
-//   python3 -c "import math; c=math.cos(math.radians(25));
-//     [print(10*math.log10(1-c**(2*(P+1)))) for P in (0,1,2,10)]"
-TEST(PowerInsideConeTest, FiftyDegreeCone) {
-  struct Case {
-    const char* label;
-    float exponent;
-    float expectedDb;
-  };
-  const Case kCases[] = {{"isotropic", 0.0f, -7.481f},
-                         {"P = 1", 1.0f, -4.877f},
-                         {"P = 2", 2.0f, -3.508f},
-                         {"P = 10", 10.0f, -0.530f}};
-  const float psiEdge = 50.0f * DegreeFactor;
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.label);
-    EXPECT_NEAR(10.0f * std::log10(powerInsideCone(psiEdge, c.exponent)), c.expectedDb,
-                1e-3f);
-  }
-  // The whole sphere holds all the power whatever the exponent.
-  EXPECT_NEAR(powerInsideCone(Pi, 5.0f), 1.0f, 1e-6f);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "geometry/design.h"
 #include "geometry/profile.h"
 #include "illumination/efficiency.h"
-#include "illumination/feed.h"
 #include "support/test_support.h"
 
 namespace gregorian {
@@ -55,7 +54,7 @@ class SweepTest : public testing::Test {
     const SweepRequest request{choice, fixedValue,
                                makeSteppedRange(start, stop, step, kTableSlack)};
     report.beginSweep(request);
-    forEachSweepRow(request, design.feedHalfAngle, aperture,
+    forEachSweepRow(request, dialogFeed, design.feedHalfAngle, aperture,
                     [&](const SweepRow& row) { report.sweepRow(row); });
     report.endSweep();
   }
@@ -140,10 +139,10 @@ TEST_F(SweepTest, EachLineGoesToLogThenConsoleBeforeTheNextRow) {
 // degrees), not of the first.
 TEST_F(SweepTest, ApertureLeftWithLastRowFeed) {
   ApertureDistribution expected = aperture;
-  const float p = PATEXP(40.0f, 10.0f, 1);
-  applyFeed(p, expected);
+  applyFeed(*dialogFeed({40.0f, 10.0f}), design.feedHalfAngle, expected);
   sweep(SweepChoice::Beamwidth, 10.0f, 80.0f, 40.0f, -10.0f);
   EXPECT_NEAR(aperture.feedExponent, 75.2045f, 1e-4f);
+  EXPECT_EQ(aperture.feedExponent, expected.feedExponent);
   EXPECT_EQ(aperture.amplitude, expected.amplitude);
   EXPECT_EQ(aperture.rayAngle, expected.rayAngle);
   EXPECT_EQ(aperture.isotropicAmplitude, expected.isotropicAmplitude);
@@ -162,8 +161,8 @@ TEST_F(SweepTest, RowValuesAtFortyAndEighty) {
                          {"80 deg", 80.0f, -0.1955193f, 1e-5f, -0.4206625f}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
-    const SweepRow row = computeSweepRow(SweepChoice::Beamwidth, c.beamwidth, 10.0f,
-                                         design.feedHalfAngle, aperture);
+    const SweepRow row = computeSweepRow(dialogFeed, SweepChoice::Beamwidth, c.beamwidth,
+                                         10.0f, design.feedHalfAngle, aperture);
     EXPECT_EQ(row.x, c.beamwidth);
     EXPECT_NEAR(row.spillover, c.spillover, c.spilloverTol);
     EXPECT_NEAR(row.taper, c.taper, 5e-4f);

@@ -11,7 +11,6 @@
 #include "geometry/profile.h"
 #include "geometry/range.h"
 #include "illumination/efficiency.h"
-#include "illumination/feed.h"
 #include "support/test_support.h"
 
 namespace gregorian {
@@ -240,11 +239,7 @@ TEST(AngularExampleDesignTest, DirectivityAndAxisRows) {
   const GregorianDesign design = designFor(0.8f, 2.0f, 0.4f, 0.6f).design;
   ApertureDistribution aperture;
   tabulateAperture(design, aperture);
-  aperture.feedExponent = PATEXP(60.0f, 10.0f, 1);
-  aperture.spilloverLossDb = spilloverLoss(design.feedHalfAngle, aperture.feedExponent);
-  applyFeed(aperture.feedExponent, aperture);
-  aperture.amplitudeTaperDb =
-      TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(), kApertureSamples);
+  illuminate(dialogFeed, {60.0f, 10.0f}, design.feedHalfAngle, aperture);
 
   const LengthUnit& metres = *lengthUnitFor(4);
   const float lambda = wavelength(5.99585f, metres);

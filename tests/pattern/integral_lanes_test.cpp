@@ -21,7 +21,6 @@
 #include "geometry/constants.h"
 #include "illumination/aperture.h"
 #include "illumination/efficiency.h"
-#include "illumination/feed.h"
 #include "pattern/integral.h"
 #include "pattern/simd.h"
 #include "support/test_support.h"
@@ -204,8 +203,7 @@ ApertureDistribution litAperture(float focalLength, float mainDiameter, float su
       designFor(focalLength, mainDiameter, subDiameter, typedFD).design;
   ApertureDistribution aperture;
   tabulateAperture(design, aperture);
-  aperture.feedExponent = PATEXP(beamwidth, level, 1);
-  applyFeed(aperture.feedExponent, aperture);
+  illuminate(dialogFeed, {beamwidth, level}, design.feedHalfAngle, aperture);
   return aperture;
 }
 

@@ -47,6 +47,45 @@ TEST(SimpTest, IntegratesEquallySpacedSamples) {
   }
 }
 
+// Simpson's rule on the radial integral of J0(k rho) rho from 0.1 to 1,
+// against its closed form (J1(k) - 0.1 J1(0.1 k))/k, the samples exact
+// values rounded to float. The bounds, as fractions of the k = 0 value, are
+// those measured for SIMP's head with a little room: the rule's (k h)^4 term
+// grows past k = 100.
+TEST(SimpTest, RadialIntegralWithinItsMeasuredError) {
+  constexpr double kInner = 0.1;
+  constexpr double kAtZero = (1.0 - kInner * kInner) / 2.0;
+  struct Band {
+    const char* label;
+    int samples;
+    double kFrom, kTo, tol;
+  };
+  const Band kBands[] = {
+      {"Simpson, k up to 100", 201, 0.0, 100.0, 5e-7},
+      {"Simpson, k 100 to 200", 201, 100.0, 200.0, 2.6e-6},
+      {"trapezoid, k up to 100", 200, 0.0, 100.0, 3.6e-5},
+  };
+  for (const Band& b : kBands) {
+    SCOPED_TRACE(b.label);
+    const double h = (1.0 - kInner) / (b.samples - 1);
+    std::vector<float> y(b.samples);
+    for (double k = b.kFrom; k <= b.kTo; k += 0.25) {
+      for (int j = 0; j < b.samples; ++j) {
+        const double rho = kInner + j * h;
+        y[j] = static_cast<float>(std::cyl_bessel_j(0.0, k * rho) * rho);
+      }
+      const double exact = k == 0.0 ? kAtZero
+                                    : (std::cyl_bessel_j(1.0, k) -
+                                       kInner * std::cyl_bessel_j(1.0, k * kInner)) /
+                                          k;
+      const float step = static_cast<float>(h);
+      EXPECT_NEAR(static_cast<double>(SIMP(y.data(), b.samples, step)), exact,
+                  b.tol * kAtZero)
+          << "k " << k;
+    }
+  }
+}
+
 // J0 from mpmath: python3 -c 'import mpmath as m; print(m.besselj(0,1), m.besselj(0,8))'
 // gives 0.765197686557967 and 0.171650807137554.
 TEST(Bessj0Test, KnownValues) {

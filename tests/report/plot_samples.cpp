@@ -14,7 +14,6 @@
 #include "geometry/constants.h"
 #include "illumination/aperture.h"
 #include "illumination/efficiency.h"
-#include "illumination/feed.h"
 #include "illumination/sweep.h"
 #include "pattern/integral.h"
 #include "report/figure_aperture.h"
@@ -56,13 +55,7 @@ ApertureDistribution apertureWithFeed(const GregorianDesign& design, float beamw
                                       float level) {
   ApertureDistribution aperture;
   tabulateAperture(design, aperture);
-  aperture.feedBeamwidth = beamwidth;
-  aperture.feedLevel = level;
-  aperture.feedExponent = PATEXP(beamwidth, level, 1);
-  aperture.spilloverLossDb = spilloverLoss(design.feedHalfAngle, aperture.feedExponent);
-  applyFeed(aperture.feedExponent, aperture);
-  aperture.amplitudeTaperDb =
-      TAPERL(aperture.apertureRadius.data(), aperture.amplitude.data(), kApertureSamples);
+  illuminate(dialogFeed, {beamwidth, level}, design.feedHalfAngle, aperture);
   return aperture;
 }
 
@@ -155,11 +148,12 @@ void writeSamples(Samples& s) {
               const float first = level ? 0.0f : 40.0f;
               const float step = level ? 2.0f : 10.0f;
               const std::int32_t rows = level ? 11 : 13;
-              SweepFigure figure(choice, level ? 110.0f : 12.0f, rows, first,
+              const float fixedValue = level ? 110.0f : 12.0f;
+              SweepFigure figure(choice, fixedValue, rows, first,
                                  first + static_cast<float>(rows - 1) * step, csv);
               for (std::int32_t i = 0; i < rows; ++i) {
                 const float x = static_cast<float>(i) * step + first;
-                figure.addRow(computeSweepRow(choice, x, level ? 110.0f : 12.0f,
+                figure.addRow(computeSweepRow(dialogFeed, choice, x, fixedValue,
                                               front.design.feedHalfAngle, aperture));
               }
               figure.finish(svg);

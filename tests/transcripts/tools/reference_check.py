@@ -817,7 +817,10 @@ class Walk:
         self.both([[""]] + [[label, typed(9, n, v) if v in (D, Ds) and vs == v
                              else in_range(9, n, v, vs, size)]
                             for (label, n, v), vs in zip(rows, singles)])
-        self.design_warnings(D, Ds, ds, singles)
+        # Every value of the design counts, printed or not: the directrix
+        # is lost (0/0) when 2c rounds to 0 while every printed value stays
+        # finite.
+        self.design_warnings(D, Ds, ds, singles + [ds.psi, ds.P])
 
         self.section = "machining"
         if self.yes(" Output subreflector machining dimensions? "):

@@ -1,0 +1,401 @@
+#include "study/study_reader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <tuple>
+#include <utility>
+
+#include "study/study_rules.h"
+#include "study/toml_values.h"
+
+namespace gregorian {
+
+namespace {
+
+constexpr std::string_view kLawNames[] = {"beamwidth", "gaussian", "cosq", "measured"};
+
+// The layout of a study: which keys stand in which table, which are
+// required, which exclude each other.
+class LayoutReader {
+ public:
+  LayoutReader(TomlValues& values, Study& study) : values_(values), study_(study) {}
+
+  void readTop(const toml::table& root);
+
+ private:
+  void readDesign(const TableItem& item);
+  std::optional<Export> readExport(const Entry& entry, const FieldRef& field);
+  void readFeed(const TableItem& item, Design& design, std::int32_t d);
+  void readPattern(const TableItem& item, Feed& feed, const FieldRef& field);
+  void readSweep(const TableItem& item, Design& design, std::int32_t d);
+
+  TomlValues& values_;
+  Study& study_;
+};
+
+void LayoutReader::readTop(const toml::table& root) {
+  const Place top{0, 1, 1};
+  Entries entries = values_.entriesOf(root, "", 0, top);
+  if (std::optional<Entry> entry = entries.take("log")) {
+    if (std::optional<Text> name = values_.fileName(*entry)) study_.log = *name;
+  } else {
+    study_.log = {
+        std::filesystem::path(study_.fileName).replace_extension(".log").string(), top};
+  }
+  if (std::optional<Entry> entry = entries.take("unit")) {
+    if (std::optional<Text> unit = values_.text(*entry)) {
+      constexpr std::string_view kNames[] = {"in", "ft", "mm", "m"};
+      const auto* found = std::find(std::begin(kNames), std::end(kNames), unit->value);
+      if (found == std::end(kNames)) {
+        values_.error(entry->place, "\"unit\" must be \"in\", \"ft\", \"mm\" or \"m\"");
+      } else {
+        study_.unit = lengthUnitFor(static_cast<std::int32_t>(found - kNames) + 1);
+      }
+    }
+  } else {
+    values_.error(top, "missing \"unit\" (\"in\", \"ft\", \"mm\" or \"m\")");
+  }
+  if (std::optional<Entry> entry = entries.take("detail")) {
+    study_.detail = values_.flag(*entry).value_or(false);
+  }
+  if (std::optional<Entry> entry = entries.take("surface_rms")) {
+    study_.surfaceRms = values_.number(*entry, {Field::SurfaceRms}, false);
+  }
+  if (std::optional<Entry> entry = entries.take("blockage_diameter")) {
+    study_.blockageDiameter = values_.number(*entry, {Field::BlockageDiameter}, false);
+  }
+  if (std::optional<Entry> entry = entries.take("optimise")) {
+    if (std::optional<Text> goal = values_.text(*entry)) {
+      if (goal->value == "aperture_efficiency") {
+        study_.optimise = Objective{Goal::ApertureEfficiency, entry->place};
+      } else if (goal->value == "gain") {
+        study_.optimise = Objective{Goal::Gain, entry->place};
+      } else {
+        values_.error(entry->place,
+                      "\"optimise\" must be \"aperture_efficiency\" or \"gain\"");
+      }
+    }
+  }
+  if (std::optional<Entry> entry = entries.take("design")) {
+    if (std::optional<std::vector<TableItem>> designs = values_.tableList(*entry)) {
+      for (const TableItem& item : *designs) readDesign(item);
+    }
+  }
+  if (study_.designs.empty() && values_.errors().empty())
+    values_.error(top, "no [[design]]");
+  values_.refuseRest(entries, "at the top of the study");
+}
+
+void LayoutReader::readDesign(const TableItem& item) {
+  const auto d = static_cast<std::int32_t>(study_.designs.size());
+  Design design;
+  design.place = item.place;
+  Entries entries = values_.entriesOf(*item.table, item.path, item.argument, item.place);
+  const auto required = [&](std::string_view key, Field field, Real& value) {
+    if (std::optional<Entry> entry = entries.take(key)) {
+      if (std::optional<Real> read = values_.number(*entry, {field, d}, true))
+        value = *read;
+    } else {
+      values_.error(item.place, "missing " + named(key) + " in a design");
+    }
+  };
+  required("focal_length", Field::FocalLength, design.focalLength);
+  required("diameter", Field::Diameter, design.diameter);
+  required("subreflector_diameter", Field::SubDiameter, design.subDiameter);
+  const std::optional<Entry> angle = entries.take("feed_angle");
+  const std::optional<Entry> fOverD = entries.take("f_over_d");
+  if (angle && fOverD) {
+    values_.error(std::max(angle->keyPlace, fOverD->keyPlace),
+                  "\"feed_angle\" and \"f_over_d\" both given: give one");
+  } else if (angle) {
+    design.feedAngle = values_.number(*angle, {Field::FeedAngle, d}, true);
+  } else if (fOverD) {
+    design.fOverD = values_.number(*fOverD, {Field::FOverD, d}, true);
+  } else {
+    values_.error(item.place, "missing \"feed_angle\" or \"f_over_d\" in a design");
+  }
+  if (std::optional<Entry> entry = entries.take("machining")) {
+    design.machining = values_.stepRange(*entry, {Field::Machining, d});
+  }
+  struct ExportKey {
+    std::string_view key;
+    std::optional<Export> Design::*member;
+    Field range;
+  };
+  static constexpr ExportKey kExports[] = {
+      {"subreflector_table", &Design::subTable, Field::SubTableRange},
+      {"subreflector_spline", &Design::subSpline, Field::SubSplineRange},
+      {"main_table", &Design::mainTable, Field::MainTableRange},
+      {"main_spline", &Design::mainSpline, Field::MainSplineRange},
+  };
+  for (const ExportKey& exported : kExports) {
+    if (std::optional<Entry> entry = entries.take(exported.key)) {
+      design.*exported.member = readExport(*entry, {exported.range, d});
+    }
+  }
+  study_.designs.push_back(design);
+  // Feeds and sweeps refer to their design by index from here on.
+  Design& stored = study_.designs.back();
+  if (std::optional<Entry> entry = entries.take("feed")) {
+    if (std::optional<std::vector<TableItem>> feeds = values_.tableList(*entry)) {
+      for (const TableItem& feed : *feeds) readFeed(feed, stored, d);
+    }
+  }
+  if (std::optional<Entry> entry = entries.take("sweep")) {
+    if (std::optional<std::vector<TableItem>> sweeps = values_.tableList(*entry)) {
+      if (sweeps->size() > 1) {
+        values_.error((*sweeps)[1].place, "a design holds one sweep at most");
+      } else if (!sweeps->empty()) {
+        readSweep(sweeps->front(), stored, d);
+      }
+    }
+  }
+  values_.refuseRest(entries, "in a design");
+}
+
+std::optional<Export> LayoutReader::readExport(const Entry& entry,
+                                               const FieldRef& field) {
+  const toml::table* table = entry.node->as_table();
+  if (table == nullptr) {
+    values_.error(entry.place,
+                  named(entry.key) + " must be { file = \"...\", range = [...] }");
+    return std::nullopt;
+  }
+  Entries entries = values_.entriesOf(*table, entry.path, entry.argument, entry.place);
+  std::optional<Export> exported = Export{{}, {}, entry.place};
+  if (std::optional<Entry> file = entries.take("file")) {
+    if (std::optional<Text> name = values_.fileName(*file)) {
+      exported->file = *name;
+    } else {
+      exported.reset();
+    }
+  } else {
+    values_.error(entry.place, named(entry.key) + " lacks \"file\"");
+    exported.reset();
+  }
+  if (std::optional<Entry> range = entries.take("range")) {
+    std::optional<CountRange> read = values_.countRange(*range, field);
+    if (read && exported) exported->range = *read;
+    if (!read) exported.reset();
+  } else {
+    values_.error(entry.place, named(entry.key) + " lacks \"range\"");
+    exported.reset();
+  }
+  values_.refuseRest(entries, "in an export");
+  return exported;
+}
+
+void LayoutReader::readFeed(const TableItem& item, Design& design, std::int32_t d) {
+  const auto f = static_cast<std::int32_t>(design.feeds.size());
+  Feed feed;
+  feed.place = item.place;
+  Entries entries = values_.entriesOf(*item.table, item.path, item.argument, item.place);
+  std::optional<FeedModelKind> law;
+  if (std::optional<Entry> entry = entries.take("model")) {
+    if (std::optional<Text> name = values_.text(*entry)) {
+      const auto* found =
+          std::find(std::begin(kLawNames), std::end(kLawNames), name->value);
+      if (found == std::end(kLawNames)) {
+        values_.error(
+            entry->place,
+            "\"model\" must be \"beamwidth\", \"gaussian\", \"cosq\" or \"measured\"");
+      } else {
+        law = static_cast<FeedModelKind>(found - kLawNames);
+      }
+    }
+  } else {
+    values_.error(item.place, "missing \"model\" in a feed");
+  }
+  if (law) feed.model = *law;
+  struct Parameter {
+    std::string_view key;
+    FeedModelKind law;
+    Field field;
+    bool optimisable;
+    std::optional<Real> Feed::*value;
+  };
+  static constexpr Parameter kParameters[] = {
+      {"beamwidth", FeedModelKind::Beamwidth, Field::Beamwidth, true, &Feed::beamwidth},
+      {"level", FeedModelKind::Beamwidth, Field::Level, true, &Feed::level},
+      {"taper", FeedModelKind::Gaussian, Field::Taper, true, &Feed::taper},
+      {"taper_angle", FeedModelKind::Gaussian, Field::TaperAngle, false, &Feed::taperAngle},
+      {"q", FeedModelKind::CosQ, Field::Q, true, &Feed::q},
+  };
+  for (const Parameter& parameter : kParameters) {
+    std::optional<Entry> entry = entries.take(parameter.key);
+    if (!law) continue;
+    if (entry && parameter.law != *law) {
+      values_.error(entry->keyPlace,
+                    named(parameter.key) + " belongs to the " +
+                        named(kLawNames[static_cast<int>(parameter.law)]) +
+                        " model, not to " + named(kLawNames[static_cast<int>(*law)]));
+    } else if (entry) {
+      feed.*parameter.value =
+          values_.number(*entry, {parameter.field, d, f}, parameter.optimisable);
+    } else if (parameter.law == *law) {
+      values_.error(item.place, "the " + named(kLawNames[static_cast<int>(*law)]) +
+                                    " model needs " + named(parameter.key));
+    }
+  }
+  std::optional<Entry> file = entries.take("file");
+  if (law && file && *law != FeedModelKind::Measured) {
+    values_.error(file->keyPlace, "\"file\" belongs to the \"measured\" model, not to " +
+                                      named(kLawNames[static_cast<int>(*law)]));
+  } else if (file) {
+    feed.file = values_.fileName(*file);
+  } else if (law == FeedModelKind::Measured) {
+    values_.error(item.place, "the \"measured\" model needs \"file\"");
+  }
+  if (std::optional<Entry> entry = entries.take("phase_centre_offset")) {
+    feed.phaseCentreOffset =
+        values_.number(*entry, {Field::PhaseCentreOffset, d, f}, false);
+  }
+  design.feeds.push_back(feed);
+  Feed& stored = design.feeds.back();
+  if (std::optional<Entry> entry = entries.take("pattern")) {
+    if (std::optional<std::vector<TableItem>> patterns = values_.tableList(*entry)) {
+      for (const TableItem& pattern : *patterns) {
+        const auto p = static_cast<std::int32_t>(stored.patterns.size());
+        readPattern(pattern, stored, {Field::Frequency, d, f, p});
+      }
+    }
+  }
+  values_.refuseRest(entries, "in a feed");
+}
+
+void LayoutReader::readPattern(const TableItem& item, Feed& feed, const FieldRef& field) {
+  Pattern pattern;
+  pattern.place = item.place;
+  Entries entries = values_.entriesOf(*item.table, item.path, item.argument, item.place);
+  std::optional<PatternKind> kind;
+  if (std::optional<Entry> entry = entries.take("kind")) {
+    if (std::optional<Text> name = values_.text(*entry)) {
+      if (name->value == "uspace") {
+        kind = PatternKind::USpace;
+      } else if (name->value == "angular") {
+        kind = PatternKind::Angular;
+      } else {
+        values_.error(entry->place, "\"kind\" must be \"uspace\" or \"angular\"");
+      }
+    }
+  } else {
+    values_.error(item.place, "missing \"kind\" in a pattern");
+  }
+  if (kind) pattern.kind = *kind;
+  FieldRef rangeField = field;
+  rangeField.field = Field::PatternRange;
+  if (std::optional<Entry> entry = entries.take("range")) {
+    if (std::optional<StepRange> range = values_.stepRange(*entry, rangeField)) {
+      pattern.range = *range;
+    }
+  } else {
+    values_.error(item.place, "missing \"range\" in a pattern");
+  }
+  std::optional<Entry> frequency = entries.take("frequency");
+  std::optional<Entry> normalised = entries.take("normalised");
+  if (kind == PatternKind::USpace) {
+    for (const std::optional<Entry>& entry : {frequency, normalised}) {
+      if (entry) {
+        values_.error(entry->keyPlace,
+                      named(entry->key) + " belongs to angular patterns");
+      }
+    }
+  } else if (kind == PatternKind::Angular) {
+    if (frequency) {
+      if (std::optional<Real> value = values_.number(*frequency, field, false)) {
+        pattern.frequency = *value;
+      }
+    } else {
+      values_.error(item.place, "missing \"frequency\" in an angular pattern");
+    }
+    if (normalised) pattern.normalised = values_.flag(*normalised).value_or(false);
+  }
+  values_.refuseRest(entries, "in a pattern");
+  feed.patterns.push_back(pattern);
+}
+
+void LayoutReader::readSweep(const TableItem& item, Design& design, std::int32_t d) {
+  Sweep sweep;
+  sweep.place = item.place;
+  Entries entries = values_.entriesOf(*item.table, item.path, item.argument, item.place);
+  if (std::optional<Entry> entry = entries.take("over")) {
+    if (std::optional<Text> name = values_.text(*entry)) {
+      if (name->value == "beamwidth") {
+        sweep.over = SweepChoice::Beamwidth;
+      } else if (name->value == "level") {
+        sweep.over = SweepChoice::Level;
+      } else {
+        values_.error(entry->place, "\"over\" must be \"beamwidth\" or \"level\"");
+      }
+    }
+  } else {
+    values_.error(item.place, "missing \"over\" in a sweep");
+  }
+  if (std::optional<Entry> entry = entries.take("fixed")) {
+    if (std::optional<Real> value =
+            values_.number(*entry, {Field::SweepFixed, d}, false)) {
+      sweep.fixed = *value;
+    }
+  } else {
+    values_.error(item.place, "missing \"fixed\" in a sweep");
+  }
+  if (std::optional<Entry> entry = entries.take("range")) {
+    if (std::optional<StepRange> range =
+            values_.stepRange(*entry, {Field::SweepRange, d})) {
+      sweep.range = *range;
+    }
+  } else {
+    values_.error(item.place, "missing \"range\" in a sweep");
+  }
+  values_.refuseRest(entries, "in a sweep");
+  design.sweep = sweep;
+}
+
+}  // namespace
+
+StudyReading readStudy(std::string_view text, const std::string& fileName,
+                       const std::vector<std::string>& overrides) {
+  Study study;
+  study.fileName = fileName;
+  study.overrides = overrides;
+  TomlValues values(text, study);
+  toml::table root;
+  bool parsed = values.errors().empty();
+  if (parsed) {
+    try {
+      root = toml::parse(text, std::string_view(fileName));
+    } catch (const toml::parse_error& failure) {
+      const toml::source_position at = failure.source().begin;
+      values.error({0, at.line, at.column}, std::string(failure.description()));
+      parsed = false;
+    }
+  }
+  if (parsed) {
+    LayoutReader(values, study).readTop(root);
+    values.finish();
+  }
+  std::vector<StudyError> errors = values.errors();
+  if (errors.empty()) errors = checkStudy(study);
+
+  // Arguments first: a malformed one may be why the file seems wrong.
+  std::stable_sort(errors.begin(), errors.end(),
+                   [](const StudyError& a, const StudyError& b) {
+                     const auto key = [](const Place& p) {
+                       return std::tuple(p.argument == 0, p.argument, p.line, p.column);
+                     };
+                     return key(a.place) < key(b.place);
+                   });
+  // A bare override applied in several places repeats its own faults.
+  errors.erase(std::unique(errors.begin(), errors.end(),
+                           [](const StudyError& a, const StudyError& b) {
+                             return a.place == b.place && a.what == b.what;
+                           }),
+               errors.end());
+  StudyReading reading;
+  reading.errors = std::move(errors);
+  if (reading.errors.empty()) reading.study = std::move(study);
+  return reading;
+}
+
+}  // namespace gregorian

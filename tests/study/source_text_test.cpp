@@ -1,0 +1,43 @@
+#include "study/source_text.h"
+
+#include <gtest/gtest.h>
+
+namespace gregorian {
+namespace {
+
+TEST(NumberTokenAtTest, FindsTheTokenAtAParserPosition) {
+  struct Case {
+    const char* label;
+    std::string_view text;
+    std::uint32_t line;
+    std::uint32_t column;
+    std::string_view expected;
+  };
+  const Case kCases[] = {
+      {"first line", "a = 540\n", 1, 5, "540"},
+      {"ends at a comma", "r = [0, 1.5e3, 2]\n", 1, 9, "1.5e3"},
+      {"ends at a bracket", "r = [0, 1, -2]\n", 1, 12, "-2"},
+      {"ends at a brace", "t = { x = 7}\n", 1, 11, "7"},
+      {"ends at a comment", "a = 12#dB\n", 1, 5, "12"},
+      {"keeps underscores and letters", "a = 1_800\nb = 0x1F\n", 2, 5, "0x1F"},
+      {"third line", "a = 1\n\nc = +4.5\n", 3, 5, "+4.5"},
+      {"carriage return line ends", "a = 1\r\nb = 25\r\n", 2, 5, "25"},
+      // The parser counts code points: "é" is one column, two bytes.
+      {"after a multibyte character", "t = { f = \"é\", n = 42 }\n", 1, 20, "42"},
+      // A byte order mark is not part of the first line's columns.
+      {"after a byte order mark",
+       "\xEF\xBB\xBF"
+       "a = 9\n",
+       1, 5, "9"},
+      {"line past the end", "a = 1\n", 3, 1, ""},
+      {"column past the line", "a = 1\nb = 2\n", 1, 9, ""},
+      {"no position", "a = 1\n", 0, 0, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(numberTokenAt(c.text, c.line, c.column), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace gregorian

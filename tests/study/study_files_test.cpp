@@ -1,0 +1,100 @@
+#include "study/study_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "study/study_support.h"
+#include "support/session_runner.h"
+
+namespace gregorian {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> linesOf(const std::vector<StudyError>& errors) {
+  std::vector<std::string> lines;
+  for (const StudyError& error : errors) lines.push_back(error.line());
+  return lines;
+}
+
+// A study in a scratch folder reading a measured pattern file.
+class StudyFilesTest : public testing::Test {
+ protected:
+  // lines go into the design, before its feed.
+  Study studyWith(const std::string& lines) {
+    const std::string text =
+        "log = \"s.log\"\n" + std::string(kOneDesign) + lines +
+        "[[design.feed]]\nmodel = \"measured\"\nfile = \"horn.pat\"\n";
+    writeFile(folder_.path() / "s.toml", text);
+    return readValid(text);
+  }
+  StudyFileChecks checks() const { return {folder_.path(), {}, {}}; }
+
+  ScratchFolder folder_;
+};
+
+TEST_F(StudyFilesTest, MeasuredPatternFileMustExist) {
+  const Study study = studyWith("");
+  EXPECT_EQ(linesOf(checkStudyFiles(study, checks())),
+            std::vector<std::string>{
+                "s.toml:10:8: measured pattern file \"horn.pat\" not found"});
+  fs::create_directory(folder_.path() / "horn.pat");
+  EXPECT_EQ(linesOf(checkStudyFiles(study, checks())),
+            std::vector<std::string>{
+                "s.toml:10:8: measured pattern file \"horn.pat\" is not a file"});
+}
+
+// The reader of the pattern format has the last word on an existing file.
+TEST_F(StudyFilesTest, MeasuredPatternFileGoesToItsReader) {
+  const Study study = studyWith("");
+  writeFile(folder_.path() / "horn.pat", "0 0\n");
+  EXPECT_TRUE(checkStudyFiles(study, checks()).empty());
+  StudyFileChecks withReader = checks();
+  std::vector<fs::path> read;
+  withReader.checkMeasuredPattern = [&](const fs::path& path) {
+    read.push_back(path);
+    return std::string("horn.pat:1: too few rows");
+  };
+  EXPECT_EQ(linesOf(checkStudyFiles(study, withReader)),
+            std::vector<std::string>{"s.toml:10:8: horn.pat:1: too few rows"});
+  EXPECT_EQ(read, std::vector<fs::path>{folder_.path() / "horn.pat"});
+}
+
+// Under another name (a link), an output is still the file it would
+// overwrite.
+TEST_F(StudyFilesTest, OutputsThatAreProtectedFilesUnderAnyName) {
+  writeFile(folder_.path() / "horn.pat", "0 0\n");
+  writeFile(folder_.path() / "input.txt", "");
+  const Study study = studyWith(
+      "subreflector_table = { file = \"study-link\", range = [0, 180, 19] }\n"
+      "main_table = { file = \"pattern-link\", range = [0, 180, 19] }\n"
+      "subreflector_spline = { file = \"input-link\", range = [0, 180, 19] }\n"
+      "main_spline = { file = \"log-link\", range = [0, 180, 19] }\n");
+  fs::create_symlink("s.toml", folder_.path() / "study-link");
+  fs::create_hard_link(folder_.path() / "horn.pat", folder_.path() / "pattern-link");
+  fs::create_symlink("input.txt", folder_.path() / "input-link");
+  writeFile(folder_.path() / "s.log", "");
+  fs::create_symlink("s.log", folder_.path() / "log-link");
+  StudyFileChecks withInput = checks();
+  FileIdentity input;
+  ASSERT_TRUE(identityOfPath(folder_.path() / "input.txt", input));
+  withInput.protectedFiles.push_back({input, "the program's input"});
+  EXPECT_EQ(linesOf(checkStudyFiles(study, withInput)),
+            (std::vector<std::string>{
+                "s.toml:8:31: \"study-link\" is the study file",
+                "s.toml:9:23: \"pattern-link\" is a measured pattern file",
+                "s.toml:10:32: \"input-link\" is the program's input",
+                "s.toml:11:24: \"log-link\" is the report log",
+            }));
+}
+
+}  // namespace
+}  // namespace gregorian
