@@ -23,45 +23,54 @@ FileIdentity identityOf(const fs::path& path) {
   return identity;
 }
 
-// A log or export name that a picture, its numbers or the page will take
-// (in the pictures' folder, or through a link) is refused and asked again;
-// the session's results are those of the reference pass.
-TEST_F(DialogTest, NamesThePicturesTakeAreRefused) {
+// A log or export name that a report will write (a picture, its numbers, the
+// page, the results file), in its folder or through a link, is refused and
+// asked again; the session's results are those of the reference pass.
+TEST_F(DialogTest, NamesAReportWillWriteAreRefused) {
   struct Case {
     const char* label;
     const char* plots;
+    const char* json;
     std::size_t line;
     std::string typed;
     const char* link;    // a link made before the name is typed, or none
     const char* target;  // where it points
   };
   const Case kCases[] = {
-      {"log as the page", ".", kLogName, "index.html", nullptr, nullptr},
-      {"log as a design picture", ".", kLogName, "01-design.svg", nullptr, nullptr},
-      {"log as a design's numbers", ".", kLogName, "01-design.csv", nullptr, nullptr},
-      {"log as an aperture's numbers", ".", kLogName, "02-aperture.csv", nullptr,
+      {"log as the page", ".", nullptr, kLogName, "index.html", nullptr, nullptr},
+      {"log as a design picture", ".", nullptr, kLogName, "01-design.svg", nullptr,
        nullptr},
-      {"log as the page of a folder", "pics", kLogName, "pics/index.html", nullptr,
+      {"log as a design's numbers", ".", nullptr, kLogName, "01-design.csv", nullptr,
        nullptr},
-      {"log through a link to the page", "pics", kLogName, "page.html", "page.html",
-       "pics/index.html"},
-      {"log where the page's link points", "pics", kLogName, "linked.log",
-       "pics/index.html", "../linked.log"},
-      {"log where a picture's link to a file points", "pics", kLogName, "kept.log",
-       "pics/07-pattern-angular.svg", "../kept.log"},
-      {"export as an aperture's numbers", "pics", kTicraSubName, "pics/02-aperture.csv",
+      {"log as an aperture's numbers", ".", nullptr, kLogName, "02-aperture.csv", nullptr,
+       nullptr},
+      {"log as the page of a folder", "pics", nullptr, kLogName, "pics/index.html",
        nullptr, nullptr},
-      {"export through a link to a picture", "pics", kChampSubName, "sweep.svg",
+      {"log through a link to the page", "pics", nullptr, kLogName, "page.html",
+       "page.html", "pics/index.html"},
+      {"log where the page's link points", "pics", nullptr, kLogName, "linked.log",
+       "pics/index.html", "../linked.log"},
+      {"log where a picture's link to a file points", "pics", nullptr, kLogName,
+       "kept.log", "pics/07-pattern-angular.svg", "../kept.log"},
+      {"export as an aperture's numbers", "pics", nullptr, kTicraSubName,
+       "pics/02-aperture.csv", nullptr, nullptr},
+      {"export through a link to a picture", "pics", nullptr, kChampSubName, "sweep.svg",
        "sweep.svg", "pics/05-sweep-level.svg"},
+      {"log as the results file", nullptr, "results.json", kLogName, "results.json",
+       nullptr, nullptr},
+      {"export through a link to the results file", nullptr, "results.json",
+       kTicraSubName, "results.tab", "results.tab", "results.json"},
   };
-  const std::string refusal =
-      " The pictures would replace that file; choose another name.\n";
   const SessionRun& ref = reference();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
+    const std::string refusal = std::string(" The ") +
+                                (c.plots ? "pictures" : "results file") +
+                                " would replace that file; choose another name.\n";
     SessionSetup setup;
     setup.logName = "report.log";
-    setup.options.plotsFolder = c.plots;
+    if (c.plots) setup.options.plotsFolder = c.plots;
+    if (c.json) setup.options.jsonFile = c.json;
     setup.atWait = [&](std::size_t k) {
       if (k != 0 || c.link == nullptr) return;
       fs::create_symlink(c.target, folder_.path() / c.link);
@@ -75,8 +84,10 @@ TEST_F(DialogTest, NamesThePicturesTakeAreRefused) {
     const std::size_t at = ref.consoleAtWait[c.line].size();
     EXPECT_EQ(s.console, ref.console.substr(0, at) + refusal + " Enter output file " +
                              ref.console.substr(at));
-    const std::string page = readFile(folder_.path() / c.plots / "index.html");
-    EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page.substr(0, 200);
+    const std::string written =
+        readFile(folder_.path() / (c.plots ? fs::path(c.plots) / "index.html" : c.json));
+    EXPECT_TRUE(written.starts_with(c.plots ? "<!DOCTYPE html>" : "{\"type\":\"start\""))
+        << written.substr(0, 200);
   }
 }
 
