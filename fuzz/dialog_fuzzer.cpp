@@ -12,7 +12,8 @@
 // Inputs with a line that starts with '/' or holds ".." are skipped, so that
 // every file the session creates stays inside the scratch folder; names with
 // '/' inside lead to folders that do not exist there, a failure path worth
-// having.
+// having. So are inputs that hold ".gregorian-": a file so named by the
+// user would pass for a temporary left behind.
 //
 // With --plots the session also draws its pictures into the folder pics of
 // the scratch folder. Every run, in either mode, must leave no temporary
@@ -82,6 +83,7 @@ bool withinBounds(std::string_view typed) {
     const std::size_t first = line.find_first_not_of(' ');
     if (first != std::string_view::npos && line[first] == '/') return false;
     if (line.find("..") != std::string_view::npos) return false;
+    if (line.find(".gregorian-") != std::string_view::npos) return false;
     pos = end + 1;
   }
   return true;
