@@ -103,11 +103,15 @@ void Session::finish() {
 }
 
 void Session::closeAfterFailure() noexcept {
+  // The first failure is the one reported; a console that fails as well
+  // (a terminal gone) must not keep the log from its last results.
   try {
     out_.flush();
+  } catch (const std::exception&) {
+  }
+  try {
     log_.close();
   } catch (const std::exception&) {
-    // The first failure is the one reported.
   }
   try {
     reporters_.finish(SessionEnd::Failed);
