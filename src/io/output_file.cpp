@@ -28,8 +28,9 @@ namespace {
 constexpr std::array<int, 5> kEndingSignals = {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT};
 
 // Temporaries that a signal must not leave behind. The handler only reads
-// these fixed arrays, so it stays async-signal-safe.
-constexpr int kTemporarySlots = 4;
+// these fixed arrays, so it stays async-signal-safe. A session holds at most
+// a few at once (an export, or a picture, its numbers and a results file).
+constexpr int kTemporarySlots = 8;
 std::array<char[PATH_MAX], kTemporarySlots> gTemporaries;
 std::array<volatile std::sig_atomic_t, kTemporarySlots> gTemporaryInUse{};
 
@@ -133,6 +134,7 @@ int copyWhole(int from, int to) {
     }
   }
 }
+
 }  // namespace
 
 // Writes through a file descriptor. A failed write throws at once with the
