@@ -21,11 +21,13 @@ struct ProgramOptions {
   std::optional<std::string> plotsFolder;
   // --json FILE: the results for other programs.
   std::optional<std::string> jsonFile;
+  // --budget: the accurate efficiency budget and beam figures.
+  bool budget = false;
 };
 
 inline constexpr const char* kVersionText = "gregorian 1.1.0";
 inline constexpr const char* kUsageText =
-    "usage: gregorian [--plots DIR] [--json FILE] | --help | --version";
+    "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version";
 // What --help prints.
 extern const char* const kHelpText;
 

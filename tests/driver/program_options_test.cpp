@@ -72,13 +72,16 @@ TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
                                              {"--json"},
                                              {"--json="},
                                              {"--json", "a.jsonl", "--json", "b.jsonl"},
-                                             {"--help", "--json", "a.jsonl"}}) {
+                                             {"--help", "--json", "a.jsonl"},
+                                             {"--budget", "--budget"},
+                                             {"--version", "--budget"}}) {
     SCOPED_TRACE(arguments[0]);
     const Outcome o = run(arguments);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err,
-              "usage: gregorian [--plots DIR] [--json FILE] | --help | --version\n");
+    EXPECT_EQ(
+        o.err,
+        "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n");
   }
 }
 
