@@ -1,7 +1,7 @@
 # Two commands on a fresh clone: `make run` and `make test`, each installing
 # what it needs first (tools/install-deps). Reliability runs: `make sanitize` (the whole test suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer), `make fuzz-smoke`
-# (about a minute per fuzz target) and `make fuzz` (FUZZ_SECONDS per target).
+# (about a minute per fuzz run) and `make fuzz` (FUZZ_SECONDS per run).
 #
 # Every target configures its build folder again before building: a configure
 # that failed once (a package missing) is simply redone, and a package
@@ -12,6 +12,12 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD     ?= build-fuzz
 FUZZERS        := input_fuzzer dialog_fuzzer
+# The runs of the fuzzers: each fuzzer as it is, and the dialog fuzzer once
+# more with the session's pictures drawn (--plots), which reaches the code of
+# every picture and of the files they must not replace.
+FUZZ_RUNS      := input_fuzzer dialog_fuzzer dialog_fuzzer_plots
+FUZZER_dialog_fuzzer_plots := dialog_fuzzer
+FLAGS_dialog_fuzzer_plots  := --plots
 FUZZ_SECONDS   ?= 1800
 SMOKE_SECONDS  ?= 60
 # A sanitizer report ends the run with a failure; leaks are reports too.
@@ -68,28 +74,32 @@ empty :=
 space := $(empty) $(empty)
 TRANSCRIPT_INPUTS := $(wildcard tests/transcripts/*/input.txt)
 SEEDS_dialog_fuzzer := $(if $(TRANSCRIPT_INPUTS),-seed_inputs=$(subst $(space),$(comma),$(TRANSCRIPT_INPUTS)))
+SEEDS_dialog_fuzzer_plots := $(SEEDS_dialog_fuzzer)
 
-# Each target fuzzes from the committed seeds (read only) into a working
-# corpus of its own; a crash, leak, timeout or sanitizer report fails. The
-# progress lines go to a log beside the build; the end of it is shown, with
-# the size of the corpus the run started from.
+# Each run fuzzes from its fuzzer's committed seeds (read only) into a
+# working corpus of its own; a crash, leak, timeout or sanitizer report
+# fails. The progress lines go to a log beside the build; the end of it is
+# shown, with the size of the corpus the run started from.
+fuzzer_of = $(or $(FUZZER_$(1)),$(1))
 define run_fuzzer
 	mkdir -p $(FUZZ_BUILD)/corpus/$(1) $(FUZZ_BUILD)/artifacts/$(1)
 	@echo "fuzzing $(1) for $(2) s (log: $(FUZZ_BUILD)/$(1).log)"
-	@$(SANITIZER_ENV) ./$(FUZZ_BUILD)/$(1) -max_total_time=$(2) -timeout=10 \
+	@$(SANITIZER_ENV) ./$(FUZZ_BUILD)/$(call fuzzer_of,$(1)) $(FLAGS_$(1)) \
+	  -max_total_time=$(2) -timeout=10 \
 	  -rss_limit_mb=2048 -max_len=65536 -len_control=0 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/artifacts/$(1)/ $(SEEDS_$(1)) \
-	  $(FUZZ_BUILD)/corpus/$(1) fuzz/corpus/$(1) > $(FUZZ_BUILD)/$(1).log 2>&1 \
+	  $(FUZZ_BUILD)/corpus/$(1) fuzz/corpus/$(call fuzzer_of,$(1)) \
+	  > $(FUZZ_BUILD)/$(1).log 2>&1 \
 	  || { tail -n 100 $(FUZZ_BUILD)/$(1).log; exit 1; }
 	@grep -E '^(INFO: seed corpus|Done|stat::)' $(FUZZ_BUILD)/$(1).log
 
 endef
 
 fuzz-smoke: fuzz-build
-	$(foreach f,$(FUZZERS),$(call run_fuzzer,$(f),$(SMOKE_SECONDS)))
+	$(foreach r,$(FUZZ_RUNS),$(call run_fuzzer,$(r),$(SMOKE_SECONDS)))
 
 fuzz: fuzz-build
-	$(foreach f,$(FUZZERS),$(call run_fuzzer,$(f),$(FUZZ_SECONDS)))
+	$(foreach r,$(FUZZ_RUNS),$(call run_fuzzer,$(r),$(FUZZ_SECONDS)))
 
 # The sources as clang-format (the settings in .clang-format) would write them.
 format-check:

@@ -12,14 +12,24 @@
 // Inputs with a line that starts with '/' or holds ".." are skipped, so that
 // every file the session creates stays inside the scratch folder; names with
 // '/' inside lead to folders that do not exist there, a failure path worth
-// having.
+// having. So are inputs that hold ".gregorian-": a file so named by the
+// user would pass for a temporary left behind.
+//
+// With --plots the session also draws its pictures into the folder pics of
+// the scratch folder. Every run, in either mode, must leave no temporary
+// beside its files or in TMPDIR (a folder of the fuzzer's own), and a page,
+// when there is one, complete and without a script.
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -73,25 +83,45 @@ bool withinBounds(std::string_view typed) {
     const std::size_t first = line.find_first_not_of(' ');
     if (first != std::string_view::npos && line[first] == '/') return false;
     if (line.find("..") != std::string_view::npos) return false;
+    if (line.find(".gregorian-") != std::string_view::npos) return false;
     pos = end + 1;
   }
   return true;
 }
 
-const std::filesystem::path& scratchFolder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "gregorian-fuzz-XXXXXX").string();
+namespace fs = std::filesystem;
+
+// Set by --plots on the command line (libFuzzer passes over flags that start
+// with "--").
+bool gPlots = false;
+
+// The fuzzer's own folder: run/, where each session runs, and tmp/, its
+// TMPDIR.
+const fs::path& ownFolder() {
+  static const fs::path folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "gregorian-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       std::perror("dialog_fuzzer: mkdtemp");
       std::abort();
     }
+    fs::create_directory(fs::path(pattern) / "run");
+    fs::create_directory(fs::path(pattern) / "tmp");
     std::atexit([] {
       std::error_code ignored;
-      std::filesystem::remove_all(scratchFolder(), ignored);
+      fs::remove_all(ownFolder(), ignored);
     });
-    return std::filesystem::path(pattern);
+    return fs::path(pattern);
   }();
+  return folder;
+}
+
+const fs::path& scratchFolder() {
+  static const fs::path folder = ownFolder() / "run";
+  return folder;
+}
+
+const fs::path& temporaryFolder() {
+  static const fs::path folder = ownFolder() / "tmp";
   return folder;
 }
 
@@ -106,7 +136,57 @@ void emptyFolder(const std::filesystem::path& folder) {
   std::abort();
 }
 
+// A temporary left anywhere in the scratch folder or in TMPDIR.
+void checkNoTemporaries() {
+  for (const fs::path& folder : {scratchFolder(), temporaryFolder()}) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (entry.path().filename().string().starts_with(".gregorian-")) {
+        fail("a temporary left behind", entry.path().string());
+      }
+    }
+  }
+}
+
+// The page as a browser must get it: whole, and with nothing that runs.
+void checkPage(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;  // no picture was drawn yet
+  std::string page((std::istreambuf_iterator<char>(in)),
+                   std::istreambuf_iterator<char>());
+  if (!page.starts_with("<!DOCTYPE html>\n") || !page.ends_with("</body>\n</html>\n")) {
+    fail("a page that is not complete", page.substr(0, 200));
+  }
+  std::string lower = page;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower.find("<script") != std::string::npos ||
+      lower.find("javascript:") != std::string::npos) {
+    fail("a page with a script", page.substr(0, 200));
+  }
+  // Event handler attributes: "on..." after a blank inside a tag.
+  for (std::size_t open = lower.find('<'); open != std::string::npos;
+       open = lower.find('<', open + 1)) {
+    const std::size_t close = lower.find('>', open);
+    const std::string_view tag = std::string_view(lower).substr(open, close - open);
+    for (std::size_t at = tag.find(" on"); at != std::string_view::npos;
+         at = tag.find(" on", at + 1)) {
+      const std::size_t end = tag.find_first_of(" =", at + 1);
+      if (end != std::string_view::npos && tag[end] == '=') {
+        fail("a page with an event handler", std::string(tag));
+      }
+    }
+  }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i) {
+    if (std::string_view((*argv)[i]) == "--plots") gPlots = true;
+  }
+  setenv("TMPDIR", temporaryFolder().c_str(), 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view typed(reinterpret_cast<const char*>(data), size);
@@ -123,12 +203,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream err;
   gregorian::DialogOptions options;
   options.maxTableRows = kMaxTableRows;
+  if (gPlots) options.plotsFolder = "pics";
   int status = -1;
   try {
     status = gregorian::runDialog(in, out, err, folder, options);
   } catch (const BudgetSpent&) {
-    return 0;
+    status = -1;
   }
+  checkNoTemporaries();
+  if (gPlots) checkPage(folder / "pics" / "index.html");
+  if (status == -1) return 0;  // cut short: the console says nothing complete
 
   // Standard error holds warnings, each one line, and after a fatal error
   // exactly one more line: the error.

@@ -1,26 +1,20 @@
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <iostream>
 
 #include "driver/program.h"
+#include "io/output_file.h"
 
 int main(int argc, char** argv) {
-  // The dialog flushes before every read; untie so that writes stay buffered.
   std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);
   // A file past the size limit is a write error with its reason, not a kill.
   std::signal(SIGXFSZ, SIG_IGN);
-
-  gregorian::DialogOptions streams;
-  streams.interactive = isatty(STDIN_FILENO) == 1;
-  gregorian::FileIdentity input;
-  if (gregorian::identityOfDescriptor(STDIN_FILENO, input)) streams.standardInput = input;
-  struct stat output {};
-  if (fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode)) {
-    streams.standardOutput = gregorian::FileIdentity{output.st_dev, output.st_ino};
-  }
+  // The console stops the run at its first failed write; it is flushed
+  // before every read.
+  gregorian::OutputFile console("console");
+  console.openDescriptor(STDOUT_FILENO, "standard output");
   return gregorian::runProgram({argv + 1, static_cast<std::size_t>(argc - 1)}, std::cin,
-                               std::cout, std::cerr, streams);
+                               console.stream(), std::cerr,
+                               gregorian::optionsOfStandardStreams());
 }

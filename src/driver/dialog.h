@@ -28,11 +28,14 @@ struct DialogOptions {
   bool interactive = false;
   // The most rows a table or an export may have.
   std::int32_t maxTableRows = kMaxTableRows;
-  // The files the program reads its answers from and writes its console to
-  // (the latter only when it is a regular file): refused as file names, since
-  // writing them would destroy the answers still to be read or the output.
+  // The files the program reads its answers from and writes its console and
+  // its warnings to (the latter two only when they are regular files):
+  // refused as file names, and never replaced by a picture, since writing
+  // them would destroy the answers still to be read, the output or the
+  // warnings.
   std::optional<FileIdentity> standardInput;
   std::optional<FileIdentity> standardOutput;
+  std::optional<FileIdentity> standardError;
   // Where the pictures of the session go (--plots); none when empty.
   std::optional<std::filesystem::path> plotsFolder;
   // The results file for other programs (--json); none when empty.

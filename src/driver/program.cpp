@@ -1,10 +1,14 @@
 #include "driver/program.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 
 #include "driver/options.h"
 #include "format/record.h"
+#include "io/fatal_error.h"
 
 namespace gregorian {
 
@@ -21,7 +25,24 @@ void writeLines(std::ostream& stream, std::string_view text) {
   stream.flush();
 }
 
+bool regularFileOf(int fd, FileIdentity& identity) {
+  struct stat s {};
+  if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) return false;
+  identity = {s.st_dev, s.st_ino};
+  return true;
+}
+
 }  // namespace
+
+DialogOptions optionsOfStandardStreams() {
+  DialogOptions streams;
+  streams.interactive = isatty(STDIN_FILENO) == 1;
+  FileIdentity identity;
+  if (identityOfDescriptor(STDIN_FILENO, identity)) streams.standardInput = identity;
+  if (regularFileOf(STDOUT_FILENO, identity)) streams.standardOutput = identity;
+  if (regularFileOf(STDERR_FILENO, identity)) streams.standardError = identity;
+  return streams;
+}
 
 int runProgram(std::span<const char* const> arguments, std::istream& in,
                std::ostream& out, std::ostream& err, const DialogOptions& streams) {
@@ -29,7 +50,12 @@ int runProgram(std::span<const char* const> arguments, std::istream& in,
   switch (options.action) {
     case ProgramOptions::Action::Help:
     case ProgramOptions::Action::Version:
-      writeLines(out, options.message);
+      try {
+        writeLines(out, options.message);
+      } catch (const FatalError& failure) {
+        writeLines(err, std::string("gregorian: ") + failure.what());
+        return 2;
+      }
       return 0;
     case ProgramOptions::Action::Refused:
       writeLines(err, options.message);

@@ -15,4 +15,10 @@ namespace gregorian {
 int runProgram(std::span<const char* const> arguments, std::istream& in,
                std::ostream& out, std::ostream& err, const DialogOptions& streams);
 
+// The dialog options this process's standard streams give: whether a person
+// types the answers, and the files behind standard input, output and error
+// (the latter two only when they are regular files: a terminal or /dev/null
+// may well be named as an export).
+DialogOptions optionsOfStandardStreams();
+
 }  // namespace gregorian

@@ -27,7 +27,8 @@ Session::Session(std::istream& in, std::ostream& out, std::ostream& err,
     : options_(options),
       out_(out),
       err_(err),
-      files_(workDir, {options.standardInput, options.standardOutput}),
+      files_(workDir,
+             {options.standardInput, options.standardOutput, options.standardError}),
       console_(out),
       logLines_(logStream_),
       errLines_(err),
@@ -103,11 +104,15 @@ void Session::finish() {
 }
 
 void Session::closeAfterFailure() noexcept {
+  // The first failure is the one reported; a console that fails as well
+  // (a terminal gone) must not keep the log from its last results.
   try {
     out_.flush();
+  } catch (const std::exception&) {
+  }
+  try {
     log_.close();
   } catch (const std::exception&) {
-    // The first failure is the one reported.
   }
   try {
     reporters_.finish(SessionEnd::Failed);

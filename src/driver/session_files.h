@@ -1,14 +1,17 @@
 #pragma once
 // The session's one way of opening the files it writes besides the console:
 // the report log, the exports and every file a report opens. It knows the
-// files the session must keep (its input, its console's file, the log) and
-// refuses to write over them.
+// files the session must keep (its input, its console's and its warnings'
+// files, the log, the exports written so far) and the names the reports will
+// write, and lets none of the latter be one of the former.
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/output_file.h"
 #include "report/report_files.h"
@@ -19,6 +22,7 @@ namespace gregorian {
 struct StandardFiles {
   std::optional<FileIdentity> input;
   std::optional<FileIdentity> output;
+  std::optional<FileIdentity> error;
 };
 
 class SessionFiles final : public ReportFiles {
@@ -36,18 +40,44 @@ class SessionFiles final : public ReportFiles {
   // Whether the log is still the file under its name.
   bool logStillThere(const OutputFile& log) const;
 
-  // An export under its typed name, taking that name when committed.
+  // An export under its typed name, taking that name when committed; from
+  // then on it is a file the session keeps.
   std::unique_ptr<ReportFile> createExport(const std::string& name);
 
   void createFolder(const std::filesystem::path& folder, std::string_view role) override;
+  void reserveNames(const std::filesystem::path& folder, NameRule names,
+                    std::string_view writer) override;
+  // Fatal, naming both files, when path leads to a file the session keeps.
   std::unique_ptr<ReportFile> create(const std::filesystem::path& path,
                                      std::string_view role) override;
 
  private:
+  // A file the session keeps, and how a message names it ("the report log
+  // (report.log)").
+  struct KeptFile {
+    FileIdentity identity;
+    std::string named;
+  };
+  // The names one report will write in one folder.
+  struct Reserved {
+    std::filesystem::path folder;
+    NameRule names;
+    std::string writer;
+    std::string refusal;  // the layout that refuses a name
+  };
+
+  void keep(const std::filesystem::path& path, std::string named);
+  const KeptFile* keptFile(const FileIdentity& identity) const;
+  const Reserved* reservedFor(const std::filesystem::path& path) const;
+  void refuseStandardFilesIn(const Reserved& reserved) const;
+
   std::filesystem::path workDir_;
   StandardFiles standard_;
   std::filesystem::path logPath_;
   std::optional<FileIdentity> log_;
+  std::vector<KeptFile> kept_;
+  // A deque: a refusal handed out points into an element.
+  std::deque<Reserved> reserved_;
 };
 
 }  // namespace gregorian

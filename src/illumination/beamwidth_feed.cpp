@@ -88,6 +88,9 @@ std::vector<std::string> BeamwidthFeed::unphysical() const {
   }
   if (request_.level == 0.0f) {
     reasons.push_back("feed level 0 dB is the peak of the feed: no physical feed");
+  } else if (std::isinf(request_.level)) {
+    reasons.push_back("feed level " + shown(request_.level) +
+                      " dB is not finite: no physical feed");
   }
   return reasons;
 }

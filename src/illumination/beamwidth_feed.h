@@ -28,7 +28,7 @@ class BeamwidthFeed final : public FeedModel {
 
   // A beamwidth describes a feed only between 0 and 360 degrees (in
   // magnitude: a negative beamwidth is used by its magnitude), and a level
-  // only when it lies below the peak, not at 0 dB.
+  // only when it lies below the peak, not at 0 dB, and is finite.
   std::vector<std::string> unphysical() const override;
 
  private:

@@ -4,10 +4,15 @@
 // names the file's role and name and gives the system's reason, at the write
 // that failed.
 //
-// An export replaces an earlier file of its name only when it is complete:
+// An export changes an earlier file of its name only when it is complete:
 // it is written to a temporary file in the same folder and renamed over the
-// name at the close. A fatal error, or SIGTERM, SIGINT or SIGHUP, leaves the
-// earlier file as it was and removes the temporary.
+// name at the close. Where that cannot be done (the folder takes no new
+// file), or would break what the user has (other hard links of the file,
+// another user's ownership), the temporary is made in the system's temporary
+// folder (TMPDIR) and copied into the file at the close, the ending signals
+// held back meanwhile; a copy that fails midway keeps that temporary and
+// names it. A fatal error, or SIGTERM, SIGINT, SIGHUP, SIGPIPE or SIGQUIT,
+// leaves the earlier file as it was and removes the temporary.
 
 #include <sys/types.h>
 
@@ -43,6 +48,10 @@ class OutputFile {
   // Creates the file at path (or its temporary); name is the name as typed,
   // shown in messages. Fatal when it cannot be created.
   void open(const std::filesystem::path& path, std::string name, Mode mode);
+  // Writes to a descriptor the program was given (the console), which stays
+  // open: the first write that fails is fatal with the system's reason,
+  // where a standard stream would only note it and carry on.
+  void openDescriptor(int fd, std::string name);
 
   std::ostream& stream();
   const std::string& name() const { return name_; }
@@ -63,6 +72,13 @@ class OutputFile {
  private:
   class Buffer;
   [[noreturn]] void fail(const char* what, int error) const;
+  // The steps of open and close.
+  int openTemporary();
+  int createTemporary(const std::filesystem::path& folder, int& error);
+  int openTemporaryElsewhere();
+  void checkNameFitsFolder(const std::filesystem::path& folder) const;
+  int openInPlace() const;
+  void copyIntoTarget();
 
   std::string role_;
   std::string name_;
@@ -70,8 +86,14 @@ class OutputFile {
   std::unique_ptr<std::ostream> stream_;
   std::filesystem::path target_;     // the file the export replaces
   std::filesystem::path temporary_;  // empty when written in place
-  int slot_ = -1;                    // of the temporary, for the signal handler
+  int targetFd_ = -1;   // the target, while its content is copied in at close
+  int slot_ = -1;       // of the temporary, for the signal handler
+  bool given_ = false;  // a descriptor the program was given, left open
 };
+
+// The file a name leads to through symbolic links, whether it exists or not
+// (a link to a missing file leads to that file's name).
+std::filesystem::path linkTarget(const std::filesystem::path& path);
 
 // The identity of an open file descriptor, or none.
 bool identityOfDescriptor(int fd, FileIdentity& identity);

@@ -1,7 +1,9 @@
 #pragma once
-// Text the user typed, as a message may show it: control bytes as \xNN (a NUL
-// would end the message early and an escape sequence would reach the
-// terminal) and at most `shown` characters, "..." marking a cut.
+// Text the user typed, as a message may show it. It is read as UTF-8: the
+// bytes of C0 and C1 controls, DEL and bytes that are no valid UTF-8 are
+// shown as \xNN (a NUL would end the message early, an escape sequence or a
+// CSI would reach the terminal); other characters stay as typed. At most
+// `shown` bytes of it are shown, cut between characters, "..." marking a cut.
 
 #include <cstddef>
 #include <string>

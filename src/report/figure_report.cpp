@@ -18,10 +18,21 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& more) 
   to.insert(to.end(), more.begin(), more.end());
 }
 
+// index.html and NN-kind.svg or NN-kind.csv: every name startPicture and
+// writePage give, whatever the number of pictures.
+bool isPictureFileName(std::string_view name) {
+  if (name == "index.html") return true;
+  std::size_t digits = 0;
+  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+  return digits >= 2 && name.size() > digits + 5 && name[digits] == '-' &&
+         (name.ends_with(".svg") || name.ends_with(".csv"));
+}
+
 }  // namespace
 
 void FigureReport::start(ReportFiles& files) {
   files.createFolder(folder_, "pictures folder");
+  files.reserveNames(folder_, isPictureFileName, "pictures");
   files_ = &files;
 }
 

@@ -5,6 +5,7 @@
 // in memory, so that a report is checked without a folder.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -25,6 +26,9 @@ class ReportFile {
   virtual void commit() = 0;
 };
 
+// Whether a report writes a file of this name (the last part of a path).
+using NameRule = std::function<bool(std::string_view fileName)>;
+
 class ReportFiles {
  public:
   virtual ~ReportFiles() = default;
@@ -33,6 +37,13 @@ class ReportFiles {
   // in messages ("pictures folder").
   virtual void createFolder(const std::filesystem::path& folder,
                             std::string_view role) = 0;
+  // The names the report will write in folder, declared at its start so that
+  // no file the session keeps is ever one of them: the log and the exports
+  // are refused under them, and a standard stream that already is one ends
+  // the run before it begins. writer names the report in messages
+  // ("pictures").
+  virtual void reserveNames(const std::filesystem::path& folder, NameRule names,
+                            std::string_view writer) = 0;
   // A file to be written whole under path; role says what it is in messages
   // ("picture file"). A file that cannot be created, or that would replace
   // one the session must keep, ends the run with a fatal error.

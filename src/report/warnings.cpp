@@ -25,15 +25,28 @@ std::string shown(float value) {
 std::vector<std::string> designWarnings(const GregorianDesign& d) {
   std::vector<std::string> warnings;
   const DesignFaults faults = checkDesign(d);
+  // A typed value past the float range is named itself, unless a reason
+  // below already names it (a focal length of -Infinity ends the dialog's
+  // loop and is never a design).
+  const auto notFinite = [&](const char* what, float value) {
+    warnings.push_back(std::string(what) + " " + shown(value) +
+                       " is not finite: no physical design");
+  };
+  if (std::isinf(d.focalLength)) notFinite("focal length", d.focalLength);
   if (faults.mainDiameterNotPositive) {
     warnings.push_back("main diameter " + shown(d.mainDiameter) +
                        " is not positive: no physical design");
+  } else if (std::isinf(d.mainDiameter)) {
+    notFinite("main diameter", d.mainDiameter);
   }
   if (faults.subNotBelowMain) {
     warnings.push_back("subreflector diameter " + shown(d.subDiameter) +
                        " is not below the main diameter " + shown(d.mainDiameter) +
                        ": no physical design");
+  } else if (std::isinf(d.subDiameter)) {
+    notFinite("subreflector diameter", d.subDiameter);
   }
+  if (std::isinf(d.effectiveFD)) notFinite("effective f/D", d.effectiveFD);
   if (faults.feedAngleNotBelow180) {
     warnings.push_back("feed subtended angle " + shown(d.feedAngleDeg) +
                        " degrees is not below 180: no physical design");
@@ -56,6 +69,10 @@ std::vector<std::string> feedWarnings(const ApertureDistribution& a) {
 }
 
 std::vector<std::string> frequencyWarnings(const Directivity& d) {
+  if (std::isinf(d.frequencyGHz) && d.frequencyGHz > 0.0f) {
+    return {"frequency " + shown(d.frequencyGHz) +
+            " GHz is not finite: no physical wavelength, directivity or pattern"};
+  }
   if (d.frequencyGHz > 0.0f) return {};
   return {"frequency " + shown(d.frequencyGHz) +
           " GHz is not positive: no physical wavelength, directivity or pattern"};

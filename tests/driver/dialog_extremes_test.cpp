@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 // design formulas in single precision (python3 with struct for the few
 // rounded ones, e.g. Pi/DegreeFactor = 180.00003).
 // Values that describe no physical antenna are warned of on standard error,
-// one line each; the exports of such a design hold heights that are not
-// finite, each export named once.
+// one line each, an infinite typed value by its name; the exports of such a
+// design hold heights that are not finite, each export named once.
 TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
   const std::string w = "gregorian: warning: ";
   const std::string notFinite = w +
@@ -59,7 +59,8 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
         " Main reflector depth:    0.000", " Axis tilt:              180.00"},
        nullptr,
        nullptr,
-       notFinite + exports(3, 3, 3)},
+       w + "focal length Infinity is not finite: no physical design\n" +
+           exports(3, 3, 3)},
       {"focal length 1e38",
        kFocal,
        "1e38",
@@ -84,7 +85,8 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
         " Main reflector depth: Infinity"},
        nullptr,
        nullptr,
-       notFinite + exports(3, 3, 3)},
+       w + "main diameter Infinity is not finite: no physical design\n" +
+           exports(3, 3, 3)},
       {"subreflector diameter 1e38",
        kSubDia,
        "1e38",
@@ -103,7 +105,8 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
         " Feed subtended angle:     0.00"},
        nullptr,
        nullptr,
-       notFinite + exports(3, 3, 3)},
+       w + "effective f/D Infinity is not finite: no physical design\n" +
+           exports(3, 3, 3)},
       // 0.25/1.4e-45 is inf: the half angle is 2 atan(inf) = pi.
       {"f/D 1e-45",
        kFd,
@@ -183,8 +186,17 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
        {" Feed Beamwidth: Infinity Level (dB):     -Inf"},
        nullptr,
        nullptr,
-       w + "feed beamwidth Infinity degrees is not between 0 and 360: no physical "
-           "feed\n"},
+       w +
+           "feed beamwidth Infinity degrees is not between 0 and 360: no physical "
+           "feed\n" +
+           w + "feed level -Infinity dB is not finite: no physical feed\n"},
+      {"feed level 1e39",
+       kFeed,
+       "120 1e39",
+       {" Feed Beamwidth:   120.00 Level (dB): Infinity"},
+       nullptr,
+       nullptr,
+       w + "feed level Infinity dB is not finite: no physical feed\n"},
       {"U step 0",
        kURange,
        "0 2 0",
@@ -194,7 +206,11 @@ TEST_F(DialogTest, ExtremeValuesAreReportedAsComputed) {
        kFrequency,
        "1e39",
        {" Frequency (GHz):      Infinity\n"
-        " Directivity:          Infinity dB without diffraction loss"}},
+        " Directivity:          Infinity dB without diffraction loss"},
+       nullptr,
+       nullptr,
+       w + "frequency Infinity GHz is not finite: no physical wavelength, directivity or "
+           "pattern\n"},
       // The wavelength c/0 is inf: k is 0, log10(0) is -inf, and every angle
       // has k = 0 too.
       {"frequency 0",

@@ -128,14 +128,17 @@ TEST_F(DialogTest, TheRowLimitIsASettingOfTheSession) {
 }
 
 // Writing the file the answers come from would destroy the answers still to
-// be read; writing the file the console goes to, the output. Either is
+// be read; writing the file the console goes to, the output; writing the
+// file of standard error, the warnings still to come. Either is
 // refused, under any of its names, and asked again.
 TEST_F(DialogTest, TheProgramsOwnInputAndOutputAreRefusedAsNames) {
   ScratchFolder streams;
   const fs::path input = streams.path() / "answers.txt";
   const fs::path output = streams.path() / "console.txt";
+  const fs::path error = streams.path() / "warnings.txt";
   std::ofstream(input) << "the answers\n";
   std::ofstream(output) << "the console\n";
+  std::ofstream(error) << "the warnings\n";
   fs::create_symlink(input, streams.path() / "link.txt");
   SessionSetup setup;
   FileIdentity identity;
@@ -143,11 +146,15 @@ TEST_F(DialogTest, TheProgramsOwnInputAndOutputAreRefusedAsNames) {
   setup.options.standardInput = identity;
   ASSERT_TRUE(identityOfPath(output, identity));
   setup.options.standardOutput = identity;
+  ASSERT_TRUE(identityOfPath(error, identity));
+  setup.options.standardError = identity;
 
   const std::string inputRefused =
       " That file is the program's input; choose another name.\n";
   const std::string outputRefused =
       " That file is the program's output; choose another name.\n";
+  const std::string errorRefused =
+      " That file is the program's error output; choose another name.\n";
   struct Case {
     const char* label;
     std::size_t line;
@@ -160,6 +167,8 @@ TEST_F(DialogTest, TheProgramsOwnInputAndOutputAreRefusedAsNames) {
       {"input through a link", kChampSubName, (streams.path() / "link.txt").string(),
        inputRefused},
       {"output as an export", kChampMainName, output.string(), outputRefused},
+      {"error output as the log", kLogName, error.string(), errorRefused},
+      {"error output as an export", kTicraSubName, error.string(), errorRefused},
   };
   const SessionRun& ref = reference();
   for (const Case& c : kCases) {
@@ -173,6 +182,7 @@ TEST_F(DialogTest, TheProgramsOwnInputAndOutputAreRefusedAsNames) {
                              ref.console.substr(at));
     EXPECT_EQ(readFile(input), "the answers\n");
     EXPECT_EQ(readFile(output), "the console\n");
+    EXPECT_EQ(readFile(error), "the warnings\n");
   }
 }
 
@@ -195,15 +205,31 @@ TEST_F(DialogTest, NamesHoldingANulAreRefused) {
   }
 }
 
-// A name in a message is shown as typed tokens are: control bytes escaped, a
-// long name shortened.
+// A name in a message is shown as typed tokens are: control bytes, C1
+// controls and bytes that are no UTF-8 escaped, a long name shortened between
+// characters.
 TEST_F(DialogTest, NamesInMessagesAreEscapedAndShortened) {
-  const std::string name = "\x1b[2J" + std::string(4097, 'x');
-  const SessionRun s =
-      runSession(replaced(kTicraSubName, name), folder_, kAll, "report.log");
-  expectEndedAt(s, kTicraSubName,
-                "gregorian: cannot create the export file (\\x1b[2J" +
-                    std::string(76, 'x') + "...): File name too long\n");
+  struct Case {
+    const char* label;
+    std::string name;
+    std::string shown;
+  };
+  std::string letters;  // 'ě', whose second byte is the CSI byte
+  for (int i = 0; i < 2100; ++i) letters += "\xc4\x9b";
+  const Case kCases[] = {
+      {"C0 escape", "\x1b[2J" + std::string(4097, 'x'),
+       "\\x1b[2J" + std::string(76, 'x') + "..."},
+      {"C1 controls, then letters cut whole", "\x9b\xc2\x9b" + letters,
+       "\\x9b\\xc2\\x9b" + letters.substr(0, 76) + "..."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const SessionRun s =
+        runSession(replaced(kTicraSubName, c.name), folder_, kAll, "report.log");
+    expectEndedAt(s, kTicraSubName,
+                  "gregorian: cannot create the export file (" + c.shown +
+                      "): File name too long\n");
+  }
 }
 
 // The log's name must lead to the open log at every wait and at the end; a

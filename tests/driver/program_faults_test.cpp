@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "support/child_process.h"
+#include "support/other_user.h"
 #include "support/reference_pass.h"
 
 namespace gregorian {
@@ -132,31 +133,154 @@ TEST_F(DialogTest, ProgramRefusesToOverwriteItsAnswerFile) {
   EXPECT_TRUE(fs::exists(folder_.path() / "sub.tab"));
 }
 
-// Stopped while an export waits for its diameters, the program leaves the
-// earlier file of that name as it was, and no temporary beside it.
+// Stopped while an export waits for its diameters, by a signal or the end
+// of its input, the program leaves the earlier file of that name as it was,
+// and no temporary beside it or in the system's temporary folder: in a
+// folder it may write, in one it may not (the file itself writable), and
+// through a link into the latter.
 TEST_F(DialogTest, ProgramStoppedDuringAnExportKeepsTheEarlierFile) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
+  struct Place {
+    const char* label;
+    const char* typed;    // the export's name, in the program's folder run/
+    const char* earlier;  // the file it names, in the scratch folder
+    bool locked;
+  };
+  const Place kPlaces[] = {
+      {"a folder it may write", "sub.tab", "run/sub.tab", false},
+      {"a folder it may not write", "../locked/sub.tab", "locked/sub.tab", true},
+      {"a link into that folder", "link.tab", "locked/sub.tab", true},
+  };
+  constexpr int kEndOfInput = 0;
+  const int kEndings[] = {kEndOfInput, SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT};
+  for (const Place& place : kPlaces) {
+    for (const int ending : kEndings) {
+      SCOPED_TRACE(std::string(place.label) + ", ending " + std::to_string(ending));
+      ScratchFolder folder;
+      const fs::path& root = folder.path();
+      for (const char* sub : {"run", "locked", "tmp"}) fs::create_directory(root / sub);
+      const fs::path earlier = root / place.earlier;
+      std::ofstream(earlier) << "the earlier export\n";
+      fs::create_symlink("../locked/sub.tab", root / "run" / "link.tab");
+      ASSERT_EQ(chmod(earlier.c_str(), 0666), 0);
+      for (const char* open : {"", "run", "tmp"}) chmod((root / open).c_str(), 0777);
+      chmod((root / "locked").c_str(), 0555);
+      const std::string temporaries = (root / "tmp").string();
+      const Child child = start(root / "run", "", "", root / "stderr.txt", [&] {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever this test ignores
+        setenv("TMPDIR", temporaries.c_str(), 1);
+        if (!leaveRoot()) _exit(77);
+      });
+      const std::string typed =
+          std::string("report.log\n36\n120\n12\n0.4\nn\ny\n") + place.typed + "\n";
+      ASSERT_EQ(write(child.input, typed.data(), typed.size()),
+                static_cast<ssize_t>(typed.size()));
+      const std::string prompt = " Enter diameter  start,stop,# ";
+      if (!readUntil(child.output, prompt).ends_with(prompt)) {
+        const int raw = statusOf(child);
+        if (WIFEXITED(raw) && WEXITSTATUS(raw) == 77) GTEST_SKIP() << "cannot leave root";
+        FAIL() << "the program ended before the diameters: " << raw;
+      }
+      while (!readingStandardInput(child.pid)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (ending == kEndOfInput) {
+        close(child.input);
+      } else {
+        kill(child.pid, ending);
+      }
+      const int raw = statusOf(child);
+      if (ending != kEndOfInput) close(child.input);
+      close(child.output);
+      chmod((root / "locked").c_str(), 0755);
+      if (ending == kEndOfInput) {
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << raw;
+        EXPECT_EQ(readFile(root / "stderr.txt"),
+                  "gregorian: end of input while reading the export diameters (standard "
+                  "input)\n");
+      } else {
+        EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == ending) << raw;
+      }
+      EXPECT_EQ(readFile(earlier), "the earlier export\n");
+      for (const char* sub : {"run", "locked", "tmp"}) {
+        for (const auto& entry : fs::directory_iterator(root / sub)) {
+          EXPECT_FALSE(entry.path().filename().string().starts_with(".gregorian-"))
+              << entry.path();
+        }
+      }
+    }
+  }
+}
+
+// A console reader that goes away (a pipe into `head -c 1`) while an export
+// is open ends the program silently by SIGPIPE, as at any other write; the
+// earlier file stays, and no temporary.
+TEST_F(DialogTest, ProgramWhoseConsoleReaderGoesAwayLeavesNoTemporary) {
+  std::ofstream(folder_.path() / "sub.tab") << "the earlier export\n";
+  const Child child = start(folder_.path(), "", "", folder_.path() / "stderr.txt",
+                            [] { signal(SIGPIPE, SIG_DFL); });
+  const std::string typed = "report.log\n36\n120\n12\n0.4\nn\ny\n";
+  ASSERT_EQ(write(child.input, typed.data(), typed.size()),
+            static_cast<ssize_t>(typed.size()));
+  readUntil(child.output, " Enter output file ");
+  while (!readingStandardInput(child.pid)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // The export's temporary is made after the name is read; the prompt that
+  // follows it is the first write to nobody.
+  close(child.output);
+  const std::string name = "sub.tab\n";
+  ASSERT_EQ(write(child.input, name.data(), name.size()),
+            static_cast<ssize_t>(name.size()));
+  const int raw = statusOf(child);
+  close(child.input);
+  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGPIPE) << raw;
+  EXPECT_EQ(readFile(folder_.path() / "stderr.txt"), "");
+  EXPECT_EQ(readFile(folder_.path() / "sub.tab"), "the earlier export\n");
+  for (const auto& entry : fs::directory_iterator(folder_.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".gregorian-"))
+        << entry.path();
+  }
+}
+
+// Started with its answers, its console or its warnings in a file the
+// pictures would take, the program ends at once with one line naming it,
+// writing nothing, and the file is as it was.
+TEST_F(DialogTest, ProgramWhoseStreamsThePicturesWouldTakeEndsAtItsStart) {
+  const std::string answers = "report.log\n36\n120\n12\n0.4\nn\nn\nn\nn\nn\nn\nn\n0\n0\n";
+  struct Case {
+    const char* label;
+    std::string input;
+    std::string output;
+    const char* said;
+    std::string pageAfter;  // the shell empties the console's file itself
+  };
+  const Case kCases[] = {
+      {"answers as the page", "pics/index.html", "console.txt",
+       "gregorian: standard input is a file the pictures would replace "
+       "(pics/index.html)\n",
+       answers},
+      {"console as the page", "answers.txt", "pics/index.html",
+       "gregorian: standard output is a file the pictures would replace "
+       "(pics/index.html)\n",
+       ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
     ScratchFolder folder;
-    std::ofstream(folder.path() / "sub.tab") << "the earlier export\n";
-    const Child child = start(folder.path(), "", "", folder.path() / "stderr.txt");
-    const std::string typed = "report.log\n36\n120\n12\n0.4\nn\ny\nsub.tab\n";
-    ASSERT_EQ(write(child.input, typed.data(), typed.size()),
-              static_cast<ssize_t>(typed.size()));
-    readUntil(child.output, " Enter diameter  start,stop,# ");
-    while (!readingStandardInput(child.pid)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    kill(child.pid, signal);
+    fs::create_directory(folder.path() / "pics");
+    std::ofstream(folder.path() / "answers.txt") << answers;
+    std::ofstream(folder.path() / "pics" / "index.html") << answers;
+    const Child child = start(folder.path(), (folder.path() / c.input).string(),
+                              (folder.path() / c.output).string(),
+                              folder.path() / "stderr.txt", {}, {"--plots", "pics"});
     const int raw = statusOf(child);
-    close(child.input);
-    close(child.output);
-    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signal) << raw;
-    EXPECT_EQ(readFile(folder.path() / "sub.tab"), "the earlier export\n");
-    for (const auto& entry : fs::directory_iterator(folder.path())) {
-      EXPECT_FALSE(entry.path().filename().string().starts_with(".gregorian-"))
-          << entry.path();
-    }
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(readFile(folder.path() / "stderr.txt"), c.said);
+    EXPECT_EQ(readFile(folder.path() / "pics" / "index.html"), c.pageAfter);
+    EXPECT_FALSE(fs::exists(folder.path() / "report.log"));
   }
 }
 

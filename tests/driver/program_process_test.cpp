@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/reference_pass.h"
@@ -40,16 +41,21 @@ TEST_F(DialogTest, ProgramOnEndlessInputEndsQuickly) {
 TEST_F(DialogTest, ProgramOnAFullConsoleEndsNamingIt) {
   const fs::path script = folder_.path() / "input.txt";
   std::ofstream(script) << "report.log\n36\n120\n12\n0.4\n";
-  const fs::path errPath = folder_.path() / "stderr.txt";
-  const Child child = start(folder_.path(), script.string(), "/dev/full", errPath);
-  int raw = 0;
-  ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw))
-      << "ran too long or grew past 1 GB";
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 2);
-  EXPECT_EQ(
-      readFile(errPath),
-      "gregorian: cannot write the console (standard output): No space left on device\n");
+  for (const bool help : {false, true}) {
+    SCOPED_TRACE(help ? "--help" : "the dialog");
+    const fs::path errPath = folder_.path() / "stderr.txt";
+    const Child child =
+        start(folder_.path(), script.string(), "/dev/full", errPath, {},
+              help ? std::vector<std::string>{"--help"} : std::vector<std::string>{});
+    int raw = 0;
+    ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw))
+        << "ran too long or grew past 1 GB";
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(readFile(errPath),
+              "gregorian: cannot write the console (standard output): No space left on "
+              "device\n");
+  }
 }
 
 // Stopped by a signal while it waits at a prompt, the program leaves on disk

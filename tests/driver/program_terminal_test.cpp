@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "support/child_process.h"
 #include "support/reference_pass.h"
@@ -78,6 +79,10 @@ class Terminal {
     EXPECT_TRUE(waitFor(child_.pid, std::chrono::seconds(60), raw));
     return raw;
   }
+
+  // The terminal goes away, as when its window is closed: every later write
+  // of the program to it fails.
+  void hangUp() { close(std::exchange(master_, -1)); }
 
  private:
   int master_ = -1;
@@ -164,6 +169,28 @@ TEST_F(DialogTest, AtATerminalTheEndOfInputEndsTheRun) {
   EXPECT_EQ(WEXITSTATUS(raw), 2);
   EXPECT_EQ(readFile(folder_.path() / "stderr.txt"),
             "gregorian: end of input while reading the focal length (standard input)\n");
+}
+
+// A terminal that hangs up in the middle of a long table ends the run at the
+// first console write that fails, with the system's reason: the rest of the
+// table is neither computed nor logged.
+TEST_F(DialogTest, AtATerminalThatHangsUpMidTableTheRunEndsAtOnce) {
+  Terminal terminal(folder_.path());
+  // 120,001 rows, about 2.4 MB.
+  for (const char* answer :
+       {"report.log", "36", "120", "12", "0.4", "y", "0 12 0.0001"}) {
+    terminal.type(answer);
+  }
+  terminal.until(" Subreflector dimensions");
+  // Not read any further: the program fills the terminal and waits.
+  terminal.hangUp();
+  const int raw = terminal.status();
+  ASSERT_TRUE(WIFEXITED(raw)) << raw;
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(readFile(folder_.path() / "stderr.txt"),
+            "gregorian: cannot write the console (standard output): Input/output "
+            "error\n");
+  EXPECT_LT(readFile(folder_.path() / "report.log").size(), 1000000u);
 }
 
 }  // namespace

@@ -157,6 +157,12 @@ TEST(BeamwidthFeedTest, UnphysicalFeedsSayWhy) {
        {std::numeric_limits<float>::quiet_NaN(), 10.0f},
        {"feed beamwidth NaN" + beamwidthText}},
       {"level 0", {60.0f, 0.0f}, {levelText}},
+      {"level infinite",
+       {60.0f, inf},
+       {"feed level Infinity dB is not finite: no physical feed"}},
+      {"level minus infinite",
+       {60.0f, -inf},
+       {"feed level -Infinity dB is not finite: no physical feed"}},
       {"both", {0.0f, -0.0f}, {"feed beamwidth 0" + beamwidthText, levelText}},
   };
   for (const Case& c : kCases) {

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "support/test_support.h"
 
@@ -54,6 +55,12 @@ TEST(TextReportWarningTest, ImpossibleDesigns) {
        w + "f/D 0 keeps the feed angle of an earlier design, and there is none: the "
            "dimensions are not finite, no physical design\n"},
       {"infinite focal length", std::numeric_limits<float>::infinity(), 120, 12, 0.4f, 0,
+       w + "focal length Infinity is not finite: no physical design\n"},
+      {"infinite main diameter", 36, std::numeric_limits<float>::infinity(), 12, 0.4f, 0,
+       w + "main diameter Infinity is not finite: no physical design\n"},
+      {"infinite f/D", 36, 120, 12, std::numeric_limits<float>::infinity(), 0,
+       w + "effective f/D Infinity is not finite: no physical design\n"},
+      {"focal length past the float range's use", 1e38f, 120, 12, 0.4f, 0,
        w + "the dimensions of this design are not finite: no physical design\n"},
   };
   for (const Case& c : kCases) {
@@ -94,19 +101,25 @@ TEST(TextReportWarningTest, ImpossibleFeedsAndFrequencies) {
     EXPECT_EQ(warningsOf(tagged.transcript), c.warnings);
   }
 
-  for (const float frequency : {12.0f, 0.0f, -3.0f}) {
+  const std::string noPattern =
+      " GHz is not positive: no physical wavelength, directivity or pattern\n";
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::pair<float, std::string> kFrequencies[] = {
+      {12.0f, ""},
+      {0.0f, w + "frequency 0" + noPattern},
+      {-3.0f, w + "frequency -3" + noPattern},
+      {-inf, w + "frequency -Infinity" + noPattern},
+      {inf, w + "frequency Infinity GHz is not finite: no physical wavelength, "
+                "directivity or pattern\n"},
+  };
+  for (const auto& [frequency, warnings] : kFrequencies) {
     SCOPED_TRACE(frequency);
     TaggedDestinations tagged;
     Directivity d;
     d.unit = *lengthUnitFor(1);
     d.frequencyGHz = frequency;
     tagged.report.directivity(d, std::nullopt);
-    EXPECT_EQ(warningsOf(tagged.transcript),
-              frequency > 0.0f
-                  ? ""
-                  : w + "frequency " + (frequency == 0.0f ? "0" : "-3") +
-                        " GHz is not positive: no physical wavelength, directivity or "
-                        "pattern\n");
+    EXPECT_EQ(warningsOf(tagged.transcript), warnings);
   }
 }
 

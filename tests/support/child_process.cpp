@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 Child start(const fs::path& folder, const std::string& inputPath,
             const std::string& outputPath, const fs::path& errPath,
-            const std::function<void()>& prepare) {
+            const std::function<void()>& prepare,
+            const std::vector<std::string>& arguments) {
   int inPipe[2] = {-1, -1};
   int outPipe[2] = {-1, -1};
   if (inputPath.empty() && pipe(inPipe) != 0) std::abort();
@@ -36,7 +37,12 @@ Child start(const fs::path& folder, const std::string& inputPath,
     if (inPipe[1] >= 0) close(inPipe[1]);
     if (outPipe[0] >= 0) close(outPipe[0]);
     if (prepare) prepare();
-    execl(GREGORIAN_PROGRAM, GREGORIAN_PROGRAM, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(GREGORIAN_PROGRAM)};
+    for (const std::string& argument : arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(GREGORIAN_PROGRAM, argv.data());
     _exit(127);
   }
   Child child;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace gregorian {
 
@@ -20,10 +21,11 @@ struct Child {
 // Starts the program in `folder` with the given standard input and output
 // (a path, or a pipe when the name is empty) and standard error in a file.
 // prepare runs in the child just before the program starts (to close a
-// descriptor, to set a limit).
+// descriptor, to set a limit); arguments follow the program's name.
 Child start(const std::filesystem::path& folder, const std::string& inputPath,
             const std::string& outputPath, const std::filesystem::path& errPath,
-            const std::function<void()>& prepare = {});
+            const std::function<void()>& prepare = {},
+            const std::vector<std::string>& arguments = {});
 
 // Waits for the child to end. Returns false, after killing it, when it is
 // still running after `limit` or has grown past 1 GB (a reader that keeps

@@ -24,6 +24,9 @@ class MemoryFiles final : public ReportFiles {
     folders.insert(folder.string());
   }
 
+  // Nothing in memory is a file the user keeps.
+  void reserveNames(const std::filesystem::path&, NameRule, std::string_view) override {}
+
   std::unique_ptr<ReportFile> create(const std::filesystem::path& path,
                                      std::string_view) override {
     pending.insert(path.string());

@@ -457,10 +457,28 @@ class Fatal(Exception):
 
 
 def shown_text(text, shown):
-    """Typed text in a message: control bytes as \\xNN, at most `shown`
-    characters, "..." marking a cut."""
-    escaped = "".join(c if 0x20 <= ord(c) != 0x7F else f"\\x{ord(c):02x}" for c in text[:shown])
-    return escaped + ("..." if len(text) > shown else "")
+    """Typed text in a message, read as UTF-8 (the text holds one character
+    per byte): C0 and C1 controls, DEL and bytes that are no valid UTF-8 as
+    \\xNN, at most `shown` bytes cut between characters, "..." marking a cut."""
+    data = text.encode("latin-1")
+    out = []
+    at = 0
+    while at < len(data):
+        taken, escaped = 1, True
+        for length in (1, 2, 3, 4):
+            try:
+                character = data[at:at + length].decode("utf-8")
+            except UnicodeDecodeError:
+                continue
+            taken, escaped = length, ord(character) < 0x20 or 0x7F <= ord(character) <= 0x9F
+            break
+        if at + taken > shown:
+            break
+        piece = data[at:at + taken]
+        out.append("".join(f"\\x{b:02x}" for b in piece) if escaped
+                   else piece.decode("latin-1"))
+        at += taken
+    return "".join(out) + ("..." if at < len(data) else "")
 
 
 def shown_name(name):
@@ -468,9 +486,8 @@ def shown_name(name):
 
 
 def quoted(token):
-    """A token in an error message: control bytes as \\xNN, at most 40 shown."""
-    shown = "".join(c if 0x20 <= ord(c) != 0x7F else f"\\x{ord(c):02x}" for c in token[:40])
-    return '"' + shown + ("..." if len(token) > 40 else "") + '"'
+    """A token in an error message, at most 40 bytes of it shown."""
+    return '"' + shown_text(token, 40) + '"'
 
 
 REAL = re.compile(r"[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[EeDd][+-]?[0-9]+)?")
@@ -803,7 +820,7 @@ class Walk:
         # Every value of the design counts, printed or not: the directrix
         # is lost (0/0) when 2c rounds to 0 while every printed value stays
         # finite.
-        self.design_warnings(D, Ds, ds, singles + [ds.psi, ds.P])
+        self.design_warnings(F, D, Ds, ds, singles + [ds.psi, ds.P])
 
         self.section = "machining"
         if self.yes(" Output subreflector machining dimensions? "):
@@ -845,21 +862,34 @@ class Walk:
             if level == 0.0:
                 self.warnings += warning("feed level 0 dB is the peak of the feed: no "
                                          "physical feed")
+            elif math.isinf(level):
+                self.warnings += warning(f"feed level {shortest(level)} dB is not finite: no "
+                                         f"physical feed")
             self.uspace(ill)
             self.angular(d, ill, spill)
         if self.yes(" Illumination losses as function of feed beamwidth? "):
             self.sweep(d, ap or (Aperture(d) if d.checkable else None))
         return True
 
-    def design_warnings(self, D, Ds, ds, singles):
+    def design_warnings(self, F, D, Ds, ds, singles):
         """A design no antenna can have: one line per reason, from the values
-        in single precision as the program holds them."""
+        in single precision as the program holds them; a typed value that is
+        infinite named itself, unless another reason names it."""
         faults = []
+        if math.isinf(F):
+            faults.append(f"focal length {shortest(F)} is not finite: no physical design")
         if not D > 0:
             faults.append(f"main diameter {shortest(D)} is not positive: no physical design")
+        elif math.isinf(D):
+            faults.append(f"main diameter {shortest(D)} is not finite: no physical design")
         if not Ds < D:
             faults.append(f"subreflector diameter {shortest(Ds)} is not below the main "
                           f"diameter {shortest(D)}: no physical design")
+        elif math.isinf(Ds):
+            faults.append(f"subreflector diameter {shortest(Ds)} is not finite: no physical "
+                          f"design")
+        if math.isinf(ds.fd):
+            faults.append(f"effective f/D {shortest(ds.fd)} is not finite: no physical design")
         if not ds.feed_angle_deg < 180.0:
             faults.append(f"feed subtended angle {shortest(ds.feed_angle_deg)} degrees is not "
                           f"below 180: no physical design")
@@ -1026,7 +1056,10 @@ class Walk:
             self.both([[" Main diameter:       ", typed(9, 3, d.D), label],
                        [" Frequency (GHz):     ", typed(9, 4, frequency)],
                        [" Directivity:         ", shown, " dB without diffraction loss"]])
-            if not frequency > 0.0:
+            if math.isinf(frequency) and frequency > 0.0:
+                self.warnings += warning(f"frequency {shortest(frequency)} GHz is not finite: "
+                                         f"no physical wavelength, directivity or pattern")
+            elif not frequency > 0.0:
                 self.warnings += warning(f"frequency {shortest(frequency)} GHz is not positive: "
                                          f"no physical wavelength, directivity or pattern")
             start, stop, step = self.reals(" Enter angle  start,stop,step ", "angle range", 3)
