@@ -19,13 +19,6 @@ using FloatJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::
 constexpr int kSchema = 1;
 constexpr const char* kVersion = "1.1.0";
 
-// The unit's label without the blanks that lay it out in the reports.
-std::string unitName(std::string_view label) {
-  const std::size_t first = label.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string()
-                                         : std::string(label.substr(first));
-}
-
 // A float as the library writes it, without building a value: the rows of a
 // long table allocate nothing.
 void appendNumber(std::string& out, float value) {
@@ -207,7 +200,7 @@ void JsonReport::directivity(const Directivity& d) {
   FloatJson record;
   record["type"] = "directivity";
   record["main_diameter"] = d.mainDiameter;
-  record["unit"] = unitName(d.unit.label);
+  record["unit"] = std::string(d.unit.label);
   record["frequency_ghz"] = d.frequencyGHz;
   record["wavelength"] = d.wavelength;
   record["directivity_db"] = d.directivityDb;
@@ -219,7 +212,7 @@ void JsonReport::beginAngularTable(const AngularPattern& pattern) {
   FloatJson head;
   head["type"] = "angular";
   head["frequency_ghz"] = pattern.directivity.frequencyGHz;
-  head["unit"] = unitName(pattern.directivity.unit.label);
+  head["unit"] = std::string(pattern.directivity.unit.label);
   head["wavelength"] = pattern.directivity.wavelength;
   head["directivity_db"] = pattern.directivity.directivityDb;
   head["normalised"] = pattern.normalised;
