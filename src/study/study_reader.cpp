@@ -219,7 +219,8 @@ void LayoutReader::readFeed(const TableItem& item, Design& design, std::int32_t 
       {"beamwidth", FeedModelKind::Beamwidth, Field::Beamwidth, true, &Feed::beamwidth},
       {"level", FeedModelKind::Beamwidth, Field::Level, true, &Feed::level},
       {"taper", FeedModelKind::Gaussian, Field::Taper, true, &Feed::taper},
-      {"taper_angle", FeedModelKind::Gaussian, Field::TaperAngle, false, &Feed::taperAngle},
+      {"taper_angle", FeedModelKind::Gaussian, Field::TaperAngle, false,
+       &Feed::taperAngle},
       {"q", FeedModelKind::CosQ, Field::Q, true, &Feed::q},
   };
   for (const Parameter& parameter : kParameters) {
