@@ -1,10 +1,190 @@
+#include <algorithm>
+#include <thread>
+
+#include "driver/progress_bar.h"
+#include "driver/session_files.h"
+#include "driver/study_detail.h"
 #include "driver/study_kinds.h"
+#include "format/record.h"
+#include "io/fatal_error.h"
+#include "io/shown_text.h"
+#include "study/combinations.h"
+#include "study/ordered_blocks.h"
+#include "study/results_table.h"
+#include "study/study_rows.h"
 
 namespace gregorian {
 
-int runTableStudy(const StudyContext&, std::ostream&, std::ostream& err) {
-  writeAccountLine(err, "gregorian: trade studies are not built yet");
-  return 2;
+namespace {
+
+// Blocks small enough that every thread has many and the progress bar
+// moves, large enough that handing them over costs nothing.
+constexpr std::uint64_t kBlocksPerThread = 16;
+constexpr std::uint64_t kLargestBlock = 64;
+
+// The rows of consecutive combinations, formatted by the thread that
+// computed them.
+struct RowBlock {
+  std::string csv;
+  std::string json;
+  std::uint64_t combinations = 0;
+  std::uint64_t rows = 0;
+  std::uint64_t impossible = 0;
+};
+
+// The part of the combinations a shard runs: K of N equal parts, the
+// remainder spread so that the parts differ by one at most.
+struct Part {
+  std::uint64_t first = 0;
+  std::uint64_t count = 0;
+};
+
+Part partOf(std::uint64_t total, const std::optional<Shard>& shard) {
+  if (!shard) return {0, total};
+  // total is at most a million and K, N below 2^32: no product overflows.
+  const std::uint64_t first = total * (shard->index - 1) / shard->count;
+  const std::uint64_t end = total * shard->index / shard->count;
+  return {first, end - first};
+}
+
+unsigned threadCount(const StudyCommand& command) {
+  if (command.threads > 0) return command.threads;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::string plural(std::uint64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The values a combination takes from the trade-study keys, for its heading
+// in the log.
+std::string chosenValues(const Study& study, const Combination& combination) {
+  std::string text;
+  for (std::size_t a = 0; a < study.axes.size(); ++a) {
+    const Axis& axis = study.axes[a];
+    if (!axisApplies(axis, combination.design)) continue;
+    text += (text.empty() ? "" : ", ") + axis.path + " = " +
+            axis.text(combination.choices[a]);
+  }
+  return text;
+}
+
+// The log of a trade study: what was studied and where the results are,
+// then, with detail, each combination's sections as the dialog writes them.
+class StudyLog {
+ public:
+  explicit StudyLog(std::ostream& stream) : out_(stream) {}
+
+  void line(const std::string& text) { writeTextLine(out_, " " + text); }
+  void text(const std::string& bytes) { out_.stream() << bytes; }
+
+ private:
+  Destination out_;
+};
+
+}  // namespace
+
+int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& err) {
+  const Study& study = context.study;
+  MeasuredPatterns patterns;
+  if (const std::string fault = patterns.load(study, context.folder); !fault.empty()) {
+    writeAccountLine(err, "gregorian: " + fault);
+    return 2;
+  }
+  const std::uint64_t total = combinationCount(study);
+  const Part part = partOf(total, context.command.shard);
+  const ResultsTable table(study);
+  const unsigned threads = threadCount(context.command);
+  const std::uint64_t blockSize = std::clamp<std::uint64_t>(
+      part.count / (threads * kBlocksPerThread), 1, kLargestBlock);
+  SessionFiles files(context.folder,
+                     {context.streams.standardInput, context.streams.standardOutput});
+  RowBlock sums;
+  try {
+    const std::unique_ptr<ReportFile> csv =
+        files.create(context.folder / context.names.table, "results table");
+    const std::unique_ptr<ReportFile> json =
+        files.create(context.folder / context.names.rows, "results file");
+    csv->stream() << table.csvHeader();
+    json->stream() << table.jsonHeader(
+        {context.study.fileName, total, part.first, part.count});
+    ProgressBar progress(err, part.count, context.progress);
+    runInOrder<RowBlock>(
+        part.first, part.count, threads, blockSize,
+        [&](std::uint64_t from, std::uint64_t to) {
+          RowBlock block;
+          for (std::uint64_t k = from; k < to; ++k) {
+            const CombinationResults results = computeCombination(study, k, patterns);
+            block.rows += table.appendRows(results, block.csv, block.json);
+            if (!results.possible) ++block.impossible;
+            ++block.combinations;
+          }
+          return block;
+        },
+        [&](RowBlock& block) {
+          csv->stream() << block.csv;
+          json->stream() << block.json;
+          sums.combinations += block.combinations;
+          sums.rows += block.rows;
+          sums.impossible += block.impossible;
+          progress.update(sums.combinations);
+        });
+    progress.finish();
+
+    const std::unique_ptr<ReportFile> logFile =
+        files.create(context.folder / context.names.log, "report log");
+    StudyLog log(logFile->stream());
+    log.line("Study " + shownName(study.fileName) + ": " +
+             plural(total, "combination", "combinations") + " of " +
+             plural(study.designs.size(), "design", "designs"));
+    if (context.command.shard) {
+      log.line("Shard " + std::to_string(context.command.shard->index) + " of " +
+               std::to_string(context.command.shard->count) + ": combinations " +
+               std::to_string(part.first + 1) + " to " +
+               std::to_string(part.first + part.count));
+    }
+    for (const Axis& axis : study.axes) {
+      log.line("Varied: " + axis.path + ", " + plural(axis.size(), "value", "values"));
+    }
+    log.line("Results: " + shownName(context.names.table) + " and " +
+             shownName(context.names.rows) + ", " + plural(sums.rows, "row", "rows"));
+    log.line("Designs that cannot be built: " + std::to_string(sums.impossible));
+    if (study.detail) {
+      for (std::uint64_t k = part.first; k < part.first + part.count; ++k) {
+        const Combination combination = locateCombination(study, k);
+        log.text("\n");
+        log.line("Combination " + std::to_string(k + 1) + " of " + std::to_string(total) +
+                 ": " + chosenValues(study, combination));
+        std::string sections;
+        std::optional<std::filesystem::path> pictures;
+        if (context.plotsFolder) {
+          pictures = *context.plotsFolder / ("combination-" + std::to_string(k + 1));
+        }
+        if (!dialogLogOf(combinationStudy(study, combination), err, pictures, sections))
+          return 2;
+        log.text(sections);
+      }
+    }
+    csv->commit();
+    json->commit();
+    logFile->commit();
+  } catch (const FatalError& failure) {
+    writeAccountLine(err, std::string("gregorian: ") + failure.what());
+    return 2;
+  }
+
+  if (sums.impossible > 0) {
+    writeAccountLine(err, "gregorian: warning: " + std::to_string(sums.impossible) +
+                              " of " + std::to_string(sums.combinations) +
+                              " combinations are no design that can be built: their "
+                              "rows hold nulls");
+  }
+  writeWrote(out, {shownOutput(context, context.names.log),
+                   shownOutput(context, context.names.table),
+                   shownOutput(context, context.names.rows)});
+  writeAccountLine(out, plural(sums.rows, "row", "rows") + " of " +
+                            plural(sums.combinations, "combination", "combinations"));
+  return 0;
 }
 
 }  // namespace gregorian

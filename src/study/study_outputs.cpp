@@ -57,16 +57,22 @@ std::string studyStem(const std::string& fileName) {
 
 ResultNames resultNames(const Study& study, const std::optional<Shard>& shard) {
   std::string stem = studyStem(study.fileName);
+  std::string log = study.log.value;
   if (shard) {
-    stem += "." + std::to_string(shard->index) + "-of-" + std::to_string(shard->count);
+    const std::string part =
+        "." + std::to_string(shard->index) + "-of-" + std::to_string(shard->count);
+    stem += part;
+    const std::filesystem::path name(log);
+    log = (name.parent_path() / (name.stem().string() + part + name.extension().string()))
+              .string();
   }
-  return {stem + ".csv", stem + ".jsonl", stem + ".optimum.json"};
+  return {log, stem + ".csv", stem + ".jsonl", stem + ".optimum.json"};
 }
 
 std::vector<PlannedOutput> plannedOutputs(const Study& study, StudyKind kind,
                                           const ResultNames& names) {
   std::vector<PlannedOutput> outputs;
-  outputs.push_back({study.log.value, study.log.place, "the report log"});
+  outputs.push_back({names.log, study.log.place, "the report log"});
   switch (kind) {
     case StudyKind::Dialog:
       for (const Design& design : study.designs) {

@@ -27,9 +27,11 @@ StudyKind studyKind(const Study& study);
 // The study file's name without ".toml": results are STEM.csv and so on.
 std::string studyStem(const std::string& fileName);
 
-// The names of the results beside the study file; a shard's carry
-// ".K-of-N" after the stem, so that the parts of one study never clash.
+// The names of the files beside the study file; a shard's carry ".K-of-N"
+// after the stem (the log's before its extension), so that the parts of
+// one study never clash.
 struct ResultNames {
+  std::string log;      // the study's log
   std::string table;    // STEM.csv
   std::string rows;     // STEM.jsonl
   std::string optimum;  // STEM.optimum.json

@@ -1,0 +1,151 @@
+// Trade studies run to their tables: the same rows whatever the threads or
+// the shards, nulls for designs that cannot be built, and the log.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/program.h"
+#include "support/session_runner.h"
+
+namespace gregorian {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runArguments(std::vector<std::string> arguments) {
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = runProgram(pointers, in, out, err, {});
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// 15 combinations of two keys, two feeds each (the dialog's law and a
+// Gaussian beam), one angular pattern on the first.
+constexpr const char* kTrade = R"(log = "t.log"
+unit = "mm"
+[[design]]
+focal_length = 540
+diameter = 1800
+subreflector_diameter = 180
+feed_angle = [100, 110, 120, 130, 140]
+  [[design.feed]]
+  model = "beamwidth"
+  beamwidth = 110
+  level = { from = 10, to = 14, step = 2 }
+    [[design.feed.pattern]]
+    kind = "angular"
+    frequency = 12
+    range = [0, 1, 0.5]
+  [[design.feed]]
+  model = "gaussian"
+  taper = 12
+  taper_angle = 55
+)";
+
+class StudyTableTest : public testing::Test {
+ protected:
+  void SetUp() override { std::ofstream(folder_.path() / "t.toml") << kTrade; }
+
+  Outcome study(std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments = {"study", (folder_.path() / "t.toml").string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return runArguments(arguments);
+  }
+  std::string file(const std::string& name) const {
+    return readFile(folder_.path() / name);
+  }
+
+  ScratchFolder folder_;
+};
+
+TEST_F(StudyTableTest, TheSameRowsWhateverTheThreads) {
+  const Outcome one = study({"--threads", "1"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.err, "");
+  const std::string csv = file("t.csv");
+  const std::string json = file("t.jsonl");
+  // A header and one row per combination and feed, the first key slowest.
+  const std::vector<std::string> rows = linesOf(csv);
+  ASSERT_EQ(rows.size(), 1u + 15u * 2u);
+  EXPECT_EQ(rows[1].substr(0, 51), "1,1,1,mm,,,540,1800,180,100,,beamwidth,110,10,,,,,,");
+  EXPECT_EQ(rows[3].substr(0, 51), "2,1,1,mm,,,540,1800,180,100,,beamwidth,110,12,,,,,,");
+  EXPECT_EQ(rows[7].substr(0, 51), "4,1,1,mm,,,540,1800,180,110,,beamwidth,110,10,,,,,,");
+  EXPECT_EQ(linesOf(json).size(), 1u + 15u * 2u);
+  for (const std::string threads : {"2", "3", "7"}) {
+    SCOPED_TRACE(threads);
+    ASSERT_EQ(study({"--threads", threads}).status, 0);
+    EXPECT_EQ(file("t.csv"), csv);
+    EXPECT_EQ(file("t.jsonl"), json);
+  }
+}
+
+// The parts of a study, each with its header, hold in K order the rows of
+// the whole; a part may be empty.
+TEST_F(StudyTableTest, ShardsPutTogetherAreTheWhole) {
+  ASSERT_EQ(study().status, 0);
+  const std::vector<std::string> csv = linesOf(file("t.csv"));
+  const std::vector<std::string> json = linesOf(file("t.jsonl"));
+  for (const int parts : {2, 4, 20}) {
+    SCOPED_TRACE(parts);
+    std::vector<std::string> csvRows = {csv.front()};
+    std::vector<std::string> jsonRows = {json.front()};
+    for (int k = 1; k <= parts; ++k) {
+      const std::string part = std::to_string(k) + "-of-" + std::to_string(parts);
+      const Outcome o =
+          study({"--shard", std::to_string(k) + "/" + std::to_string(parts)});
+      ASSERT_EQ(o.status, 0) << o.err;
+      const std::vector<std::string> partCsv = linesOf(file("t." + part + ".csv"));
+      const std::vector<std::string> partJson = linesOf(file("t." + part + ".jsonl"));
+      ASSERT_FALSE(partCsv.empty());
+      EXPECT_EQ(partCsv.front(), csv.front());
+      EXPECT_NE(file("t." + part + ".log"), "");
+      csvRows.insert(csvRows.end(), partCsv.begin() + 1, partCsv.end());
+      jsonRows.insert(jsonRows.end(), partJson.begin() + 1, partJson.end());
+    }
+    EXPECT_EQ(csvRows, csv);
+    EXPECT_EQ(jsonRows, json);
+  }
+}
+
+// A design that cannot be built keeps its inputs and nothing else, and one
+// warning counts such designs.
+TEST_F(StudyTableTest, DesignsThatCannotBeBuiltGiveRowsOfNulls) {
+  const Outcome o = study({"feed_angle=[120, 180, 190]", "level=12"});
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(o.err,
+            "gregorian: warning: 2 of 3 combinations are no design that can be built: "
+            "their rows hold nulls\n");
+  const std::vector<std::string> rows = linesOf(file("t.csv"));
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(
+      rows[3],
+      "2,1,1,mm,,,540,1800,180,180,,beamwidth,110,12,,,,,,,,,,,,,,,,,,,,,,,,,,,12,,,"
+      ",,,");
+  const std::vector<std::string> json = linesOf(file("t.jsonl"));
+  EXPECT_NE(json[3].find("\"effective_fd\":null"), std::string::npos);
+  EXPECT_NE(json[3].find("\"aperture_efficiency\":null"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gregorian
