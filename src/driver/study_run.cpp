@@ -11,9 +11,11 @@
 #include "driver/study_context.h"
 #include "driver/study_kinds.h"
 #include "format/record.h"
+#include "illumination/measured_feed.h"
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
 #include "study/study_files.h"
+#include "study/study_optimum.h"
 #include "study/study_reader.h"
 
 namespace gregorian {
@@ -170,7 +172,11 @@ int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err
   StudyFileChecks checks;
   checks.workDir = context.folder;
   checks.protectedFiles = startedWith(streams);
-  std::vector<StudyError> errors = checkStudyFiles(context.study, checks);
+  checks.checkMeasuredPattern = [](const std::filesystem::path& path) {
+    return readMeasuredPattern(path.string()).error;
+  };
+  std::vector<StudyError> errors = checkObjective(context.study);
+  if (errors.empty()) errors = checkStudyFiles(context.study, checks);
   if (errors.empty()) {
     errors = checkOutputNames(context.study, context.folder,
                               plannedOutputs(context.study, kind, context.names),

@@ -280,6 +280,16 @@ std::size_t ResultsTable::appendRows(const CombinationResults& results, std::str
   return rows;
 }
 
+std::string ResultsTable::jsonRow(const CombinationResults& results,
+                                  std::size_t feed) const {
+  std::string csv;
+  std::string json;
+  appendRows(results, csv, json);
+  std::size_t start = 0;
+  for (std::size_t row = 0; row < feed; ++row) start = json.find('\n', start) + 1;
+  return json.substr(start, json.find('\n', start) - start);
+}
+
 void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* results,
                             const Feed* feedValues, const FeedResults* feed) const {
   const Study* one = results ? &results->values : nullptr;

@@ -49,6 +49,9 @@ class ResultsTable {
   std::size_t appendRows(const CombinationResults& results, std::string& csv,
                          std::string& json) const;
 
+  // The JSON object of the row of one feed (0-based), without a line end.
+  std::string jsonRow(const CombinationResults& results, std::size_t feed) const;
+
  private:
   // The cells of one row to cells; in the header (results nullptr) their
   // names. feedValues: the feed's inputs; feed: its results, nullptr for a

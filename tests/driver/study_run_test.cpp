@@ -179,6 +179,15 @@ TEST(StudyRunTest, RefusedBeforeAnythingIsWritten) {
        study,
        {"--shard", "1/2"},
        "gregorian: --shard divides a trade study; this study has no lists"},
+      {"gain without a frequency",
+       study,
+       {"optimise=\"gain\"", "feed_angle={min=80,max=160}"},
+       "argument 1 (optimise=\"gain\"): \"gain\" needs an angular pattern (its "
+       "frequency) in feed 1 of design 1"},
+      {"a malformed measured pattern",
+       study + "  [[design.feed]]\n  model = \"measured\"\n  file = \"horn.pat\"\n",
+       {},
+       "F/s.toml:15:10: F/horn.pat line 2: 'ten' is not a finite number"},
       {"--json of a trade study",
        study,
        {"feed_angle=[100,110]", "--json", "F/r.jsonl"},
@@ -200,6 +209,7 @@ TEST(StudyRunTest, RefusedBeforeAnythingIsWritten) {
     writeFile(folder.path() / "s.toml", c.text);
     writeFile(folder.path() / "in.txt", "answers\n");
     writeFile(folder.path() / "s.log", "an earlier log\n");
+    writeFile(folder.path() / "horn.pat", "0 0\nten -3\n");
     DialogOptions streams;
     FileIdentity input;
     ASSERT_TRUE(identityOfPath(folder.path() / "in.txt", input));
