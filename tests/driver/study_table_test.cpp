@@ -147,5 +147,31 @@ TEST_F(StudyTableTest, DesignsThatCannotBeBuiltGiveRowsOfNulls) {
   EXPECT_NE(json[3].find("\"aperture_efficiency\":null"), std::string::npos);
 }
 
+// The log says what was studied; with detail, each combination follows
+// under its values as the dialog writes it, the feeds whose law the dialog
+// does not know left out.
+TEST_F(StudyTableTest, TheLogHoldsEachCombinationOnRequest) {
+  ASSERT_EQ(study({"feed_angle=[110,120]", "level=12", "detail=true"}).status, 0);
+  std::string expected =
+      " Study t.toml: 2 combinations of 1 design\n"
+      " Varied: design.1.feed_angle, 2 values\n"
+      " Results: t.csv and t.jsonl, 4 rows\n"
+      " Designs that cannot be built: 0\n";
+  ScratchFolder dialog;
+  for (const char* angle : {"110", "120"}) {
+    const SessionRun run =
+        runSession({"x.log", "540",     "1800", "180", std::string("-") + angle,
+                    "n",     "n",       "n",    "n",   "n",
+                    "y",     "110 12",  "n",    "y",   "12",
+                    "3",     "0,1,0.5", "n",    "n",   "n",
+                    "n",     "0",       "0"},
+                   dialog);
+    ASSERT_EQ(run.status, 0) << run.err;
+    expected += std::string("\n Combination ") + (angle[1] == '1' ? "1" : "2") +
+                " of 2: design.1.feed_angle = " + angle + "\n" + run.log;
+  }
+  EXPECT_EQ(file("t.log"), expected);
+}
+
 }  // namespace
 }  // namespace gregorian
