@@ -11,7 +11,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD     ?= build-fuzz
-FUZZERS        := input_fuzzer dialog_fuzzer
+FUZZERS        := input_fuzzer dialog_fuzzer study_fuzzer
 FUZZ_SECONDS   ?= 1800
 SMOKE_SECONDS  ?= 60
 # A sanitizer report ends the run with a failure; leaks are reports too.
@@ -68,6 +68,9 @@ empty :=
 space := $(empty) $(empty)
 TRANSCRIPT_INPUTS := $(wildcard tests/transcripts/*/input.txt)
 SEEDS_dialog_fuzzer := $(if $(TRANSCRIPT_INPUTS),-seed_inputs=$(subst $(space),$(comma),$(TRANSCRIPT_INPUTS)))
+# The study fuzzer also starts from the example study files.
+EXAMPLE_STUDIES := $(wildcard examples/*.toml)
+SEEDS_study_fuzzer := $(if $(EXAMPLE_STUDIES),-seed_inputs=$(subst $(space),$(comma),$(EXAMPLE_STUDIES)))
 
 # Each target fuzzes from the committed seeds (read only) into a working
 # corpus of its own; a crash, leak, timeout or sanitizer report fails. The
