@@ -8,7 +8,6 @@
 #include "geometry/conics.h"
 #include "geometry/design.h"
 #include "illumination/feed_model.h"
-#include "illumination/measured_feed.h"
 
 namespace gregorian {
 
@@ -29,15 +28,10 @@ std::optional<DesignAperture> designAperture(const GregorianDesign& design,
   const ExactSurfaces surfaces = exactSurfaces(design);
   if (!surfacesFault(surfaces).empty()) return std::nullopt;
   if (!feed.unphysical().empty()) return std::nullopt;
-  // The one law that does not cover the whole sphere; its field would read
-  // as zero on the subreflector's outer part, a budget of a feed that was
-  // never measured there. Its rows are where its field is smooth only on
-  // either side.
-  std::vector<double> joins;
-  if (const auto* measured = dynamic_cast<const MeasuredFeed*>(&feed)) {
-    if (!coverageFault(*measured, surfaces.feedHalfAngle).empty()) return std::nullopt;
-    joins = measured->rowAngles();
-  }
+  // A law known only up to some angle would read as zero on the
+  // subreflector's outer part: a budget of a feed never measured there.
+  if (!feed.coverageFault(surfaces.feedHalfAngle).empty()) return std::nullopt;
+  const std::vector<double> joins = feed.joinAngles();
 
   DesignAperture result;
   const double offset = inputs.phaseCentreOffset;

@@ -43,6 +43,17 @@ class FeedModel {
   // Why the law describes no physical feed, one warning's text each (without
   // the program's prefix); empty for a physical feed.
   virtual std::vector<std::string> unphysical() const = 0;
+
+  // Why the law cannot light a subreflector of half angle psiEdge: a law
+  // known only up to some angle (a measured table) that stops short of the
+  // edge. Empty when it can; a law of the whole sphere always can.
+  virtual std::string coverageFault(double psiEdge) const {
+    (void)psiEdge;
+    return {};
+  }
+  // Feed angles where the accurate field is smooth only on either side (a
+  // measured table's rows): quadrature splits its range there.
+  virtual std::vector<double> joinAngles() const { return {}; }
 };
 
 // A feed as the user types it: its beamwidth (degrees, the full angle between

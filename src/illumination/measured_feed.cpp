@@ -291,4 +291,8 @@ std::string coverageFault(const MeasuredFeed& feed, double psiEdge) {
          " degrees, before the subreflector's edge at " + edge + " degrees";
 }
 
+std::string MeasuredFeed::coverageFault(double psiEdge) const {
+  return gregorian::coverageFault(*this, psiEdge);
+}
+
 }  // namespace gregorian

@@ -60,6 +60,9 @@ class MeasuredFeed final : public FeedModel {
 
   // A table that did not come from the reader may break its rules.
   std::vector<std::string> unphysical() const override;
+  // The table stops at its last angle; its rows are its joins.
+  std::string coverageFault(double psiEdge) const override;
+  std::vector<double> joinAngles() const override { return knots_; }
 
   // The last angle of the table, radians: the feed says nothing beyond it.
   double lastAngle() const;
