@@ -180,7 +180,7 @@ int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err
   if (errors.empty()) {
     errors = checkOutputNames(context.study, context.folder,
                               plannedOutputs(context.study, kind, context.names),
-                              commandLineOutputs(context));
+                              commandLineOutputs(context), checks.protectedFiles);
   }
   if (!errors.empty()) {
     nameAsGiven(errors, command.file, command.overrides);

@@ -69,6 +69,12 @@ std::string chosenValues(const Study& study, const Combination& combination) {
   return text;
 }
 
+bool hasExports(const Study& study) {
+  return std::any_of(study.designs.begin(), study.designs.end(), [](const Design& d) {
+    return d.subTable || d.subSpline || d.mainTable || d.mainSpline;
+  });
+}
+
 // The log of a trade study: what was studied and where the results are,
 // then, with detail, each combination's sections as the dialog writes them.
 class StudyLog {
@@ -149,6 +155,11 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
     log.line("Results: " + shownName(context.names.table) + " and " +
              shownName(context.names.rows) + ", " + plural(sums.rows, "row", "rows"));
     log.line("Designs that cannot be built: " + std::to_string(sums.impossible));
+    if (hasExports(study)) {
+      // Every combination would write the same names.
+      log.line(
+          "Surface exports: none in a trade study; a study of one design writes them");
+    }
     if (study.detail) {
       for (std::uint64_t k = part.first; k < part.first + part.count; ++k) {
         const Combination combination = locateCombination(study, k);

@@ -1,5 +1,6 @@
 #include "study/study_outputs.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "io/output_file.h"
@@ -99,7 +100,8 @@ std::vector<PlannedOutput> plannedOutputs(const Study& study, StudyKind kind,
 std::vector<StudyError> checkOutputNames(const Study& study,
                                          const std::filesystem::path& folder,
                                          const std::vector<PlannedOutput>& outputs,
-                                         const std::vector<ExtraOutput>& extras) {
+                                         const std::vector<ExtraOutput>& extras,
+                                         const std::vector<ProtectedFile>& kept) {
   std::vector<ComparedOutput> all;
   for (const PlannedOutput& output : outputs) {
     all.push_back(compared(folder / output.name, output.place, output.name, output.what));
@@ -108,6 +110,20 @@ std::vector<StudyError> checkOutputNames(const Study& study,
     all.push_back(compared(extra.path, std::nullopt, extra.path.string(), extra.what));
   }
   std::vector<StudyError> errors;
+  const auto refuse = [&](const ComparedOutput& blamed, const std::string& other) {
+    StudyError error;
+    error.place = blamed.place.value_or(Place{});
+    error.where = blamed.place ? where(study, *blamed.place) : shownName(study.fileName);
+    error.what = "\"" + shownName(blamed.shown) + "\" is " + other;
+    errors.push_back(std::move(error));
+  };
+  for (const ComparedOutput& output : all) {
+    if (!output.identity) continue;
+    const auto found = std::find_if(
+        kept.begin(), kept.end(),
+        [&](const ProtectedFile& file) { return file.identity == *output.identity; });
+    if (found != kept.end()) refuse(output, found->what);
+  }
   for (std::size_t later = 1; later < all.size(); ++later) {
     for (std::size_t earlier = 0; earlier < later; ++earlier) {
       if (!sameFile(all[earlier], all[later])) continue;
@@ -117,12 +133,7 @@ std::vector<StudyError> checkOutputNames(const Study& study,
       const ComparedOutput& blamed =
           laterPlaced || !all[earlier].place ? all[later] : all[earlier];
       const ComparedOutput& other = &blamed == &all[later] ? all[earlier] : all[later];
-      StudyError error;
-      error.place = blamed.place.value_or(Place{});
-      error.where =
-          blamed.place ? where(study, *blamed.place) : shownName(study.fileName);
-      error.what = "\"" + shownName(blamed.shown) + "\" is also " + other.what;
-      errors.push_back(std::move(error));
+      refuse(blamed, "also " + other.what);
       break;
     }
   }

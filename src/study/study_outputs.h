@@ -10,6 +10,7 @@
 
 #include "study/shard.h"
 #include "study/study.h"
+#include "study/study_files.h"
 
 namespace gregorian {
 
@@ -54,9 +55,10 @@ std::vector<PlannedOutput> plannedOutputs(const Study& study, StudyKind kind,
 
 // Outputs that are one file, by name or, for files that exist, by identity:
 // one error at the place of the later of each pair, or of the one that has
-// a place. paths are taken in folder; extra outputs (named on the command
-// line, with their paths absolute or relative to the current folder) come
-// after the study's own.
+// a place. Outputs' names are taken in folder; extra outputs (named on the
+// command line, with their paths absolute or relative to the current
+// folder) come after the study's own. An output that is a protected file
+// (by identity) is refused too.
 struct ExtraOutput {
   std::filesystem::path path;
   std::string what;  // "the results file of --json"
@@ -64,6 +66,7 @@ struct ExtraOutput {
 std::vector<StudyError> checkOutputNames(const Study& study,
                                          const std::filesystem::path& folder,
                                          const std::vector<PlannedOutput>& outputs,
-                                         const std::vector<ExtraOutput>& extras);
+                                         const std::vector<ExtraOutput>& extras,
+                                         const std::vector<ProtectedFile>& kept);
 
 }  // namespace gregorian

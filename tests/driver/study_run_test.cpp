@@ -225,6 +225,26 @@ TEST(StudyRunTest, RefusedBeforeAnythingIsWritten) {
   }
 }
 
+// The results, which the study file does not name, are no file the
+// program was started with either.
+TEST(StudyRunTest, ResultsThatWouldReplaceTheInputAreRefused) {
+  ScratchFolder folder;
+  writeFile(folder.path() / "s.toml", kStudy);
+  writeFile(folder.path() / "in.txt", "answers\n");
+  fs::create_symlink("in.txt", folder.path() / "s.2-of-3.jsonl");
+  DialogOptions streams;
+  FileIdentity input;
+  ASSERT_TRUE(identityOfPath(folder.path() / "in.txt", input));
+  streams.standardInput = input;
+  const std::map<std::string, std::string> before = filesIn(folder.path());
+  const std::string study = (folder.path() / "s.toml").string();
+  const Outcome o = runArguments(
+      {"study", study, "feed_angle=[100,110,120]", "--shard", "2/3"}, streams);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, study + ": \"s.2-of-3.jsonl\" is the program's input\n");
+  EXPECT_EQ(filesIn(folder.path()), before);
+}
+
 TEST(StudyRunTest, AStudyFileThatCannotBeReadIsNamed) {
   ScratchFolder folder;
   const std::string missing = (folder.path() / "none.toml").string();
