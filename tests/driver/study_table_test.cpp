@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +172,50 @@ TEST_F(StudyTableTest, TheLogHoldsEachCombinationOnRequest) {
                 " of 2: design.1.feed_angle = " + angle + "\n" + run.log;
   }
   EXPECT_EQ(file("t.log"), expected);
+}
+
+// A row's dimensions, spillover and taper are the dialog's own numbers, to
+// the bit: the example trade study over the feed angle, at the ring-focus
+// example's 120 degrees, against the dialog's results file for that design.
+TEST(StudyTableDialogTest, RowsHoldTheDialogsNumbers) {
+  ScratchFolder folder;
+  const fs::path examples = fs::path(GREGORIAN_SOURCE_DIR) / "examples";
+  fs::copy_file(examples / "feed_angle_trade.toml", folder.path() / "trade.toml");
+  ASSERT_EQ(runArguments({"study", (folder.path() / "trade.toml").string()}).status, 0);
+  nlohmann::json row;
+  std::istringstream rows(readFile(folder.path() / "trade.jsonl"));
+  for (std::string line; std::getline(rows, line);) {
+    const nlohmann::json parsed = nlohmann::json::parse(line);
+    if (parsed["type"] == "row" && parsed["feed_angle"] == 120) row = parsed;
+  }
+  ASSERT_FALSE(row.is_null());
+
+  ScratchFolder dialog;
+  SessionSetup setup;
+  setup.options.jsonFile = "dialog.jsonl";
+  ASSERT_EQ(
+      runSession(linesOf(readFile(examples / "ring_focus_complete.txt")), dialog, setup)
+          .status,
+      0);
+  nlohmann::json design;
+  nlohmann::json feed;
+  std::istringstream records(readFile(dialog.path() / "dialog.jsonl"));
+  for (std::string line; std::getline(records, line);) {
+    const nlohmann::json parsed = nlohmann::json::parse(line);
+    if (parsed["type"] == "design" && design.is_null()) design = parsed;
+    if (parsed["type"] == "feed" && feed.is_null()) feed = parsed;
+  }
+  // Both files write a float as the shortest text that reads back to it:
+  // equal numbers are equal bits.
+  for (const char* key :
+       {"effective_fd", "feed_half_angle", "focus_axis_length", "vertex_to_feed",
+        "feed_to_sub", "main_depth", "vertex_to_sub_top", "axis_tilt_deg",
+        "feed_angle_deg", "ellipse_major_axis", "ellipse_minor_axis", "ellipse_two_c",
+        "eccentricity", "directrix_distance"}) {
+    EXPECT_EQ(row[key], design[key]) << key;
+  }
+  EXPECT_EQ(row["spillover_loss_db"], feed["spillover_loss_db"]);
+  EXPECT_EQ(row["amplitude_taper_db"], feed["amplitude_taper_db"]);
 }
 
 }  // namespace
