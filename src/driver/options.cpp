@@ -86,7 +86,8 @@ Scripted use: answers may come from a file, one per line:
 In a script, an answer that cannot be read ends the run; at a terminal the
 question is asked again.
 
-Study files (TOML) name every value instead of answering in order:
+Study files (TOML) name every value instead of answering in order
+(examples/*.toml; the README walks through one):
   log = "ring_focus.log"   # default: the study file's name with .log
   unit = "mm"              # in, ft, mm or m
   [[design]]
@@ -94,20 +95,38 @@ Study files (TOML) name every value instead of answering in order:
   diameter = 1800
   subreflector_diameter = 180
   feed_angle = 120         # full feed subtended angle; or f_over_d = 0.43301
+  machining = [0, 180, 20]
     [[design.feed]]
     model = "beamwidth"    # beamwidth and level; "gaussian": taper and
     beamwidth = 110        # taper_angle; "cosq": q; "measured": file
     level = 12
+      [[design.feed.pattern]]
+      kind = "angular"     # or "uspace"
+      frequency = 12       # GHz
+      range = [0, 3, 0.1]
   A study the dialog can take (no lists, beamwidth feeds) writes the very
-  log and exports of its answers, and lists what it wrote. A number given as
-  a list ([100, 110, 120]) or a range ({ from = 100, to = 140, step = 2 })
-  makes a trade study over every combination, the first key varying
-  slowest: one row per combination and feed in STEM.csv and STEM.jsonl
-  beside the study file (STEM: its name without .toml), with the inputs,
-  the dimensions, the spillover and taper, and the efficiency budget, gain
-  and beam at each angular pattern's frequency. optimise =
-  "aperture_efficiency" or "gain" with one or two values given as
-  { min = 80, max = 160 } finds the best design into STEM.optimum.json.
+  log and exports of its answers, and lists what it wrote.
+
+  A trade study: a number given as a list ([100, 110, 120]) or a range
+  (feed_angle = { from = 100, to = 160, step = 5 }) makes a study of every
+  combination, the first key varying slowest: one row per combination and
+  feed in STEM.csv and STEM.jsonl beside the study file (STEM: its name
+  without .toml) with the inputs, the dimensions, the dialog's spillover
+  and taper, and the budget, gain and beam at each angular pattern's
+  frequency; with --plots, a study over one value draws the efficiencies
+  against it. The ring-focus design over its feed angle:
+    feed_angle  spillover_efficiency  illumination_efficiency  gain_dbi_1
+       100            0.9149                  0.9435             46.446
+       120            0.9727                  0.9363             46.679
+       140            0.9932                  0.8542             46.371
+       160            0.9987                  0.6936             45.491
+
+  The best design: optimise = "aperture_efficiency" or "gain" with one or
+  two values given as { min, max }, into STEM.optimum.json:
+    gregorian study ring_focus_complete.toml 'optimise="aperture_efficiency"'
+        'feed_angle={min=80,max=160}'
+    optimum of design 1: feed_angle = 118.40567, aperture_efficiency 0.9111273543308284
+
   A study with anything wrong is refused before any file is written, with
   one line FILE:LINE:COLUMN: what is wrong (or argument N (KEY=VALUE): ...).
 

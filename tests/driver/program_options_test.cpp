@@ -50,7 +50,9 @@ TEST(ProgramOptionsTest, HelpStatesTheSessionAndItsConventions) {
         "\"#\" is a number of points and the first column of",
         "takes a step, and its\n    first column is a diameter",
         "gregorian < answers.txt", "Exit status: 0", "2 after a failure",
-        "log = \"ring_focus.log\"", "[[design.feed]]", "a study refused"}) {
+        "log = \"ring_focus.log\"", "[[design.feed]]", "a study refused",
+        "feed_angle = { from = 100, to = 160, step = 5 }",
+        "optimise = \"aperture_efficiency\"", "STEM.optimum.json"}) {
     EXPECT_NE(o.out.find(said), std::string::npos) << said;
   }
 }
