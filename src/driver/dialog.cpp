@@ -38,9 +38,9 @@ bool runDesignPass(Session& s, CarriedState& carried, float focalLength,
 
   runMachiningSection(ask, report, antenna.profile);
   runExportSections(s, antenna);
-  runApertureSection(ask, report, s.options().feedLaw, antenna.design, carried.aperture);
-  runSweepSection(ask, report, s.options().feedLaw, antenna.design.feedHalfAngle,
-                  carried.aperture);
+  const FeedChoice feeds{s.options().feedLaw, s.options().budget};
+  runApertureSection(ask, report, feeds, antenna.design, carried.aperture);
+  runSweepSection(ask, report, feeds, antenna.design.feedHalfAngle, carried.aperture);
   return true;
 }
 

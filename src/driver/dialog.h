@@ -42,6 +42,9 @@ struct DialogOptions {
   std::vector<Reporter*> moreReports;
   // How the feeds and the sweeps' rows become feed models.
   FeedLaw feedLaw = dialogFeed;
+  // Each feed's accurate budget, and the gain and beam at each frequency,
+  // beside the dialog's own figures (--budget).
+  bool budget = false;
 };
 
 // Runs a whole session. Relative file names are taken in workDir. Returns

@@ -11,8 +11,8 @@
 namespace gregorian {
 
 const char* const kHelpText =
-    R"(usage: gregorian [--plots DIR] [--json FILE] | --help | --version
-       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json FILE] [--threads N] [--shard K/N]
+    R"(usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version
+       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json FILE] [--budget] [--threads N] [--shard K/N]
 
   --plots DIR    besides the console, the log and the exports, which stay as
                  they are, write a picture (SVG) and the numbers it plots
@@ -23,6 +23,13 @@ const char* const kHelpText =
                  Lines, one object per line, for other programs (the README
                  lists its fields); FILE takes its name when the session
                  ends, with a last record that says whether it ended normally
+  --budget       after each feed's losses, also its accurate efficiency
+                 budget (double precision, exact surfaces): spillover,
+                 illumination and aperture efficiency beside the dialog's
+                 spillover and taper; after each directivity, the gain in
+                 dBi, the half-power beamwidth, the first null and the first
+                 sidelobe at that frequency. The dialog's own numbers stay as
+                 they are
   --help         this text
   --version      the version
 
@@ -183,9 +190,12 @@ ProgramOptions parseProgramOptions(std::span<const char* const> arguments) {
   CLI::Option* json = app.add_option("--json", options.jsonFile)
                           ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
                           ->check(named);
+  CLI::Option* budget = app.add_flag("--budget", options.budget)
+                            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   // Help and version answer alone.
-  for (CLI::Option* option : {versionFlag, plots, json}) helpFlag->excludes(option);
-  for (CLI::Option* option : {plots, json}) versionFlag->excludes(option);
+  for (CLI::Option* option : {versionFlag, plots, json, budget})
+    helpFlag->excludes(option);
+  for (CLI::Option* option : {plots, json, budget}) versionFlag->excludes(option);
   for (CLI::Option* flag : {helpFlag, versionFlag}) {
     flag->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   }

@@ -39,15 +39,17 @@ struct ProgramOptions {
   std::optional<std::string> plotsFolder;
   // --json FILE: the results for other programs.
   std::optional<std::string> jsonFile;
+  // --budget: the accurate efficiency budget and beam figures.
+  bool budget = false;
   StudyCommand study;
 };
 
 inline constexpr const char* kVersionText = "gregorian 1.1.0";
 // Two alternatives, one line each.
 inline constexpr const char* kUsageText =
-    "usage: gregorian [--plots DIR] [--json FILE] | --help | --version\n"
+    "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n"
     "       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json FILE] "
-    "[--threads N] [--shard K/N]";
+    "[--budget] [--threads N] [--shard K/N]";
 // What --help prints.
 extern const char* const kHelpText;
 

@@ -43,6 +43,7 @@ int runProgram(std::span<const char* const> arguments, std::istream& in,
   DialogOptions dialog = streams;
   if (options.plotsFolder) dialog.plotsFolder = *options.plotsFolder;
   if (options.jsonFile) dialog.jsonFile = *options.jsonFile;
+  dialog.budget = options.budget;
   return runDialog(in, out, err, {}, dialog);
 }
 

@@ -1,5 +1,7 @@
 #include "driver/sections.h"
 
+#include "budget/beam.h"
+#include "budget/efficiency_budget.h"
 #include "export/champ_export.h"
 #include "export/table_export.h"
 #include "geometry/constants.h"
@@ -73,14 +75,24 @@ void runUSpaceSection(Asker& ask, Reporter& report,
   }
 }
 
-// Angular tables with the directivity, while the user asks for them.
+// Angular tables with the directivity, while the user asks for them; with
+// an accurate budget asked for, the gain and the beam of feed at each
+// frequency.
 void runAngularSection(Asker& ask, Reporter& report, const GregorianDesign& design,
-                       const ApertureDistribution& aperture) {
+                       const ApertureDistribution& aperture, const FeedModel* feed) {
   while (ask.yes("' Find pattern? ' $")) {
     const float frequency = ask.real("' Enter frequency (GHz) ' $", "frequency");
     const LengthUnit& unit = ask.lengthUnit();
     const Directivity directivity = computeDirectivity(design, aperture, frequency, unit);
-    report.directivity(directivity);
+    std::optional<BeamFigures> beam;
+    if (feed != nullptr) {
+      // The wavelength from the typed frequency in double, not the dialog's
+      // single-precision one: the budget is a calculation of its own.
+      const double lambda =
+          wavelengthInUnit(static_cast<double>(frequency), exactMetres(unit));
+      beam = computeBeamFigures(design, *feed, {}, lambda);
+    }
+    report.directivity(directivity, beam);
     AngularPattern pattern;
     pattern.directivity = directivity;
     pattern.range = ask.steppedRange("' Enter angle  start,stop,step ' $", "angle range",
@@ -105,7 +117,7 @@ void runExportSections(Session& session, const DesignedAntenna& antenna) {
                  Reflector::Main, antenna);
 }
 
-void runApertureSection(Asker& ask, Reporter& report, const FeedLaw& feedLaw,
+void runApertureSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
                         const GregorianDesign& design, ApertureDistribution& aperture) {
   tabulateAperture(design, aperture);
   report.apertureTabulated(aperture);
@@ -115,14 +127,22 @@ void runApertureSection(Asker& ask, Reporter& report, const FeedLaw& feedLaw,
         "' Subreflector subtended angle: ' F8.3/' Enter beamwidth, level (dB) ' $",
         {2.0f * design.feedHalfAngle / DegreeFactor}, "feed beamwidth and level",
         {feed.beamwidth, feed.level});
-    illuminate(feedLaw, feed, design.feedHalfAngle, aperture);
-    report.feedApplied(aperture);
+    illuminate(feeds.law, feed, design.feedHalfAngle, aperture);
+    // The dialog has no input for an obstruction, a surface error or a
+    // phase centre offset: its budget has none.
+    std::unique_ptr<FeedModel> model;
+    std::optional<FeedBudget> budget;
+    if (feeds.budget) {
+      model = feeds.law(feed);
+      budget = computeFeedBudget(design, *model, {});
+    }
+    report.feedApplied(aperture, budget);
     runUSpaceSection(ask, report, aperture);
-    runAngularSection(ask, report, design, aperture);
+    runAngularSection(ask, report, design, aperture, model.get());
   }
 }
 
-void runSweepSection(Asker& ask, Reporter& report, const FeedLaw& feedLaw,
+void runSweepSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
                      float feedHalfAngle, ApertureDistribution& aperture) {
   if (!ask.yes("' Illumination losses as function of feed beamwidth? ' $")) return;
   SweepRequest request;
@@ -139,7 +159,7 @@ void runSweepSection(Asker& ask, Reporter& report, const FeedLaw& feedLaw,
   }
   request.range = ask.steppedRange(rangePrompt, "sweep range", kTableSlack);
   report.beginSweep(request);
-  forEachSweepRow(request, feedLaw, feedHalfAngle, aperture,
+  forEachSweepRow(request, feeds.law, feedHalfAngle, aperture,
                   [&](const SweepRow& row) { report.sweepRow(row); });
   report.endSweep();
 }

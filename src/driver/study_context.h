@@ -30,6 +30,9 @@ struct StudyContext {
   std::string jsonTyped;
   // The files the program was started with.
   DialogOptions streams;
+  // --budget: the budget beside the dialog's numbers in what the dialog
+  // writes (a trade study's rows always hold it).
+  bool budget = false;
   // Whether standard error shows a progress bar.
   bool progress = false;
 };

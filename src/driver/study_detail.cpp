@@ -26,7 +26,7 @@ class LogText final : public Reporter {
 }  // namespace
 
 bool dialogLogOf(const Study& one, std::ostream& err,
-                 const std::optional<std::filesystem::path>& plotsFolder,
+                 const std::optional<std::filesystem::path>& plotsFolder, bool budget,
                  std::string& logText) {
   Study shown = one;
   shown.log.value = kDiscardedLog;
@@ -49,6 +49,7 @@ bool dialogLogOf(const Study& one, std::ostream& err,
   LogText capture(logText);
   DialogOptions options;
   options.plotsFolder = plotsFolder;
+  options.budget = budget;
   options.moreReports.push_back(&capture);
   return runDialog(in, console, err, {}, options) == 0;
 }

@@ -44,6 +44,7 @@ int runDialogStudy(const StudyContext& context, std::ostream& out, std::ostream&
   dialog.standardOutput = context.streams.standardOutput;
   dialog.plotsFolder = context.plotsFolder;
   dialog.jsonFile = context.jsonFile;
+  dialog.budget = context.budget;
   dialog.moreReports.push_back(&account);
   const int status = runDialog(answers, console, err, context.folder, dialog);
   if (status != 0) return status;

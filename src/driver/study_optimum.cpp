@@ -105,7 +105,8 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
           pictures =
               *context.plotsFolder / ("design-" + std::to_string(optimum.design + 1));
         }
-        if (!dialogLogOf(optimum.results.values, err, pictures, sections)) return 2;
+        if (!dialogLogOf(optimum.results.values, err, pictures, context.budget, sections))
+          return 2;
         if (study.detail) logFile->stream() << sections;
       }
     }

@@ -136,6 +136,7 @@ int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err
   context.command = command;
   context.streams = streams;
   context.progress = progressShown(streams);
+  context.budget = options.budget;
   const auto fromHere = [&](const std::string& name) {
     // Names on the command line are the current folder's, wherever the
     // study runs.

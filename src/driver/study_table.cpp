@@ -171,7 +171,8 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
         if (context.plotsFolder) {
           pictures = *context.plotsFolder / ("combination-" + std::to_string(k + 1));
         }
-        if (!dialogLogOf(combinationStudy(study, combination), err, pictures, sections))
+        if (!dialogLogOf(combinationStudy(study, combination), err, pictures,
+                         context.budget, sections))
           return 2;
         log.text(sections);
       }

@@ -13,6 +13,13 @@ struct LengthUnit {
   float metres;            // metres per unit
 };
 
+// Metres per unit as defined (the inch exactly 0.0254 m), for calculations in
+// double precision: the single-precision factors above are the dialog's.
+inline double exactMetres(const LengthUnit& unit) {
+  static constexpr double kExact[] = {0.0254, 0.3048, 0.001, 1.0};
+  return unit.code >= 1 && unit.code <= 4 ? kExact[unit.code - 1] : 0.0;
+}
+
 // The unit of a code, or nullptr for a code outside 1 to 4.
 inline const LengthUnit* lengthUnitFor(std::int32_t code) {
   static constexpr LengthUnit kUnits[] = {

@@ -62,7 +62,8 @@ void FigureReport::design(const GregorianDesign& design) {
   finishPicture(files, "Design cross-section", svg.str());
 }
 
-void FigureReport::feedApplied(const ApertureDistribution& aperture) {
+void FigureReport::feedApplied(const ApertureDistribution& aperture,
+                               const std::optional<FeedBudget>&) {
   PictureFiles files = startPicture("aperture");
   std::ostringstream svg;
   writeApertureFigure(aperture, svg, files.csv->stream());

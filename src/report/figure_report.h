@@ -30,7 +30,8 @@ class FigureReport final : public Reporter {
   void finish(SessionEnd end) override;
 
   void design(const GregorianDesign& design) override;
-  void feedApplied(const ApertureDistribution& aperture) override;
+  void feedApplied(const ApertureDistribution& aperture,
+                   const std::optional<FeedBudget>& budget) override;
   void uSpaceTable(const USpaceTable& table) override;
   void beginAngularTable(const AngularPattern& pattern) override;
   void angularRow(const PatternRow& row) override;

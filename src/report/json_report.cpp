@@ -31,6 +31,14 @@ void appendNumber(std::string& out, float value) {
   out.append(text, end);
 }
 
+// The object's text with "budget": its fields in full double precision,
+// which the dialog's single-precision objects cannot hold.
+std::string withBudget(std::string object, const nlohmann::ordered_json& budget) {
+  object.pop_back();
+  object += ",\"budget\":" + budget.dump() + "}";
+  return object;
+}
+
 // Typed text (an export's name) need not be valid UTF-8: what is not comes
 // out as the replacement character rather than failing the run.
 std::string dumped(const FloatJson& object) {
@@ -166,7 +174,8 @@ void JsonReport::apertureTabulated(const ApertureDistribution& a) {
   endTable();
 }
 
-void JsonReport::feedApplied(const ApertureDistribution& a) {
+void JsonReport::feedApplied(const ApertureDistribution& a,
+                             const std::optional<FeedBudget>& budget) {
   FloatJson head;
   head["type"] = "feed";
   head["beamwidth"] = a.feedBeamwidth;
@@ -174,7 +183,16 @@ void JsonReport::feedApplied(const ApertureDistribution& a) {
   head["exponent"] = a.feedExponent;
   head["spillover_loss_db"] = a.spilloverLossDb;
   head["amplitude_taper_db"] = a.amplitudeTaperDb;
-  beginTable(dumped(head), {"radius", "amplitude"});
+  std::string text = dumped(head);
+  if (budget) {
+    text = withBudget(std::move(text),
+                      {{"spillover_efficiency", budget->spilloverEfficiency},
+                       {"illumination_efficiency", budget->illuminationEfficiency},
+                       {"phase_efficiency", budget->phaseEfficiency},
+                       {"blockage_efficiency", budget->blockageEfficiency},
+                       {"aperture_efficiency", budget->apertureEfficiency}});
+  }
+  beginTable(std::move(text), {"radius", "amplitude"});
   for (int i = 0; i < kApertureSamples; ++i)
     tableRow({a.apertureRadius[i], a.amplitude[i]});
   endTable();
@@ -196,7 +214,8 @@ void JsonReport::uSpaceTable(const USpaceTable& table) {
   endTable();
 }
 
-void JsonReport::directivity(const Directivity& d) {
+void JsonReport::directivity(const Directivity& d,
+                             const std::optional<BeamFigures>& beam) {
   FloatJson record;
   record["type"] = "directivity";
   record["main_diameter"] = d.mainDiameter;
@@ -204,7 +223,17 @@ void JsonReport::directivity(const Directivity& d) {
   record["frequency_ghz"] = d.frequencyGHz;
   record["wavelength"] = d.wavelength;
   record["directivity_db"] = d.directivityDb;
-  line(dumped(record));
+  std::string text = dumped(record);
+  if (beam) {
+    text = withBudget(std::move(text),
+                      {{"surface_efficiency", beam->surfaceEfficiency},
+                       {"aperture_efficiency", beam->apertureEfficiency},
+                       {"gain_dbi", beam->gainDbi},
+                       {"half_power_beamwidth_deg", beam->halfPowerBeamwidthDeg},
+                       {"first_null_deg", beam->firstNullDeg},
+                       {"first_sidelobe_db", beam->firstSidelobeDb}});
+  }
+  line(text);
   warnings(frequencyWarnings(d));
 }
 

@@ -29,9 +29,11 @@ class JsonReport final : public Reporter {
   void machiningRow(const MachiningRow& row) override;
   void endMachiningTable() override;
   void apertureTabulated(const ApertureDistribution& aperture) override;
-  void feedApplied(const ApertureDistribution& aperture) override;
+  void feedApplied(const ApertureDistribution& aperture,
+                   const std::optional<FeedBudget>& budget) override;
   void uSpaceTable(const USpaceTable& table) override;
-  void directivity(const Directivity& directivity) override;
+  void directivity(const Directivity& directivity,
+                   const std::optional<BeamFigures>& beam) override;
   void beginAngularTable(const AngularPattern& pattern) override;
   void angularRow(const PatternRow& row) override;
   void endAngularTable() override;

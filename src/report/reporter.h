@@ -9,8 +9,11 @@
 // between a begin and an end. A result a report has nothing to say of is
 // passed over (the default).
 
+#include <optional>
 #include <string_view>
 
+#include "budget/beam.h"
+#include "budget/efficiency_budget.h"
 #include "export/surface.h"
 #include "geometry/design.h"
 #include "geometry/profile.h"
@@ -54,12 +57,23 @@ class Reporter {
 
   // The aperture of the design has been tabulated; feeds follow.
   virtual void apertureTabulated(const ApertureDistribution& aperture) { (void)aperture; }
-  // A feed applied to the aperture, with its losses.
-  virtual void feedApplied(const ApertureDistribution& aperture) { (void)aperture; }
+  // A feed applied to the aperture, with its losses, and its accurate budget
+  // when the session reports one (--budget).
+  virtual void feedApplied(const ApertureDistribution& aperture,
+                           const std::optional<FeedBudget>& budget) {
+    (void)aperture;
+    (void)budget;
+  }
 
   virtual void uSpaceTable(const USpaceTable& table) { (void)table; }
 
-  virtual void directivity(const Directivity& directivity) { (void)directivity; }
+  // The directivity block, and the accurate gain and beam at its frequency
+  // when the session reports them (--budget).
+  virtual void directivity(const Directivity& directivity,
+                           const std::optional<BeamFigures>& beam) {
+    (void)directivity;
+    (void)beam;
+  }
   // The table carries its directivity, frequency and unit.
   virtual void beginAngularTable(const AngularPattern& pattern) { (void)pattern; }
   virtual void angularRow(const PatternRow& row) { (void)row; }

@@ -31,11 +31,15 @@ class Reporters final : public Reporter {
   void apertureTabulated(const ApertureDistribution& a) override {
     each(&Reporter::apertureTabulated, a);
   }
-  void feedApplied(const ApertureDistribution& a) override {
-    each(&Reporter::feedApplied, a);
+  void feedApplied(const ApertureDistribution& a,
+                   const std::optional<FeedBudget>& budget) override {
+    each(&Reporter::feedApplied, a, budget);
   }
   void uSpaceTable(const USpaceTable& t) override { each(&Reporter::uSpaceTable, t); }
-  void directivity(const Directivity& d) override { each(&Reporter::directivity, d); }
+  void directivity(const Directivity& d,
+                   const std::optional<BeamFigures>& beam) override {
+    each(&Reporter::directivity, d, beam);
+  }
   void beginAngularTable(const AngularPattern& p) override {
     each(&Reporter::beginAngularTable, p);
   }

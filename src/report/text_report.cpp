@@ -1,5 +1,6 @@
 #include "report/text_report.h"
 
+#include <cmath>
 #include <string>
 
 #include "geometry/constants.h"
@@ -38,6 +39,24 @@ constexpr const char* kApertureTitle = "/' Aperture distribution calculations'";
 constexpr const char* kFeed = "' Feed Beamwidth: ' F8.2 ' Level (dB): ' F8.2";
 constexpr const char* kLosses =
     "' Spillover Loss dB = ' F8.3/' Amplitude Taper   = ' F8.3";
+
+// The accurate budget beside the dialog's own losses: efficiency, its dB,
+// the dialog's figure (the taper stands for the illumination, their sum for
+// the aperture) and how far the two lie apart.
+constexpr const char* kBudgetHeading =
+    "/' Accurate budget (double precision, exact surfaces):'"
+    "/'                Efficiency        dB  Legacy dB  Difference'";
+constexpr const char* kSpilloverRow = "' Spillover:    ' F11.6 F10.4 F11.3 F12.4";
+constexpr const char* kIlluminationRow = "' Illumination: ' F11.6 F10.4 F11.3 F12.4";
+constexpr const char* kApertureRow = "' Aperture:     ' F11.6 F10.4 F11.3 F12.4";
+constexpr const char* kBudgetNote =
+    "' Phase, blockage and surface efficiencies: 1 (not given in the dialog)'";
+
+constexpr const char* kBeamBlock =
+    "' Gain (accurate):     ' F9.2 ' dBi'"
+    "/' Half-power beamw.:   ' F9.4 ' deg'"
+    "/' First null:          ' F9.4 ' deg'"
+    "/' First sidelobe:      ' F9.2 ' dB'";
 
 constexpr const char* kUSpaceHeader = "' Sin(Theta)*dia/wavel  Amplitude dB'";
 
@@ -102,10 +121,36 @@ void TextReport::apertureTabulated(const ApertureDistribution&) {
   logThenConsole(kApertureTitle);
 }
 
+namespace {
+
+// A budget figure in a fixed field: the record writer lays out single
+// precision, which holds every digit these fields show.
+float shown(double value) { return static_cast<float>(value); }
+
+}  // namespace
+
 // The feed as typed goes to the log only.
-void TextReport::feedApplied(const ApertureDistribution& a) {
+void TextReport::feedApplied(const ApertureDistribution& a,
+                             const std::optional<FeedBudget>& budget) {
   log_.write(kFeed, {a.feedBeamwidth, a.feedLevel});
   logThenConsole(kLosses, {a.spilloverLossDb, a.amplitudeTaperDb});
+  if (budget) {
+    logThenConsole(kBudgetHeading);
+    const float legacyAperture = a.spilloverLossDb + a.amplitudeTaperDb;
+    const struct {
+      const char* layout;
+      double efficiency;
+      float legacyDb;
+    } rows[] = {{kSpilloverRow, budget->spilloverEfficiency, a.spilloverLossDb},
+                {kIlluminationRow, budget->illuminationEfficiency, a.amplitudeTaperDb},
+                {kApertureRow, budget->apertureEfficiency, legacyAperture}};
+    for (const auto& row : rows) {
+      const double db = 10.0 * std::log10(row.efficiency);
+      logThenConsole(row.layout, {shown(row.efficiency), shown(db), row.legacyDb,
+                                  shown(db - static_cast<double>(row.legacyDb))});
+    }
+    logThenConsole(kBudgetNote);
+  }
   warn(feedWarnings(a));
 }
 
@@ -117,9 +162,14 @@ void TextReport::uSpaceTable(const USpaceTable& table) {
   }
 }
 
-void TextReport::directivity(const Directivity& d) {
+void TextReport::directivity(const Directivity& d,
+                             const std::optional<BeamFigures>& beam) {
   consoleThenLog(kDirectivityBlock,
                  {d.mainDiameter, d.unit.label, d.frequencyGHz, d.directivityDb});
+  if (beam) {
+    consoleThenLog(kBeamBlock, {shown(beam->gainDbi), shown(beam->halfPowerBeamwidthDeg),
+                                shown(beam->firstNullDeg), shown(beam->firstSidelobeDb)});
+  }
   warn(frequencyWarnings(d));
 }
 

@@ -16,21 +16,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Metres per unit, exactly as defined (the units' single-precision values
-// are the dialog's).
-double exactMetres(const LengthUnit& unit) {
-  switch (unit.code) {
-    case 1:
-      return 0.0254;
-    case 2:
-      return 0.3048;
-    case 3:
-      return 0.001;
-    default:
-      return 1.0;
-  }
-}
-
 bool possibleDesign(const GregorianDesign& design) {
   const DesignFaults faults = checkDesign(design);
   return !faults.mainDiameterNotPositive && !faults.subNotBelowMain &&

@@ -77,6 +77,8 @@ TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
            {"--json="},
            {"--json", "a.jsonl", "--json", "b.jsonl"},
            {"--help", "--json", "a.jsonl"},
+           {"--budget", "--budget"},
+           {"--version", "--budget"},
            {"study"},
            {"study", "a.toml", "--threads", "0"},
            {"study", "a.toml", "--threads", "1025"},
@@ -100,9 +102,9 @@ TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(
         o.err,
-        "usage: gregorian [--plots DIR] [--json FILE] | --help | --version\n"
+        "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n"
         "       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json FILE] "
-        "[--threads N] [--shard K/N]\n");
+        "[--budget] [--threads N] [--shard K/N]\n");
   }
 }
 

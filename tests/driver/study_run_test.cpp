@@ -41,11 +41,13 @@ void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Every file of a folder by name, with its content.
+// Every entry of a folder by name, with its content (a folder's marked as
+// such).
 std::map<std::string, std::string> filesIn(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = readFile(entry.path());
+    files[entry.path().filename().string()] =
+        entry.is_directory() ? "(a folder)" : readFile(entry.path());
   }
   return files;
 }
@@ -106,6 +108,30 @@ TEST(StudyRunTest, ExamplesWriteWhatTheirAnswerFilesWrite) {
     files.erase(study);
     EXPECT_EQ(files, filesIn(answered.path()));
   }
+}
+
+// --plots, --json and --budget reach the dialog run of a study as they
+// reach the dialog of its answer file: the same files, pictures included.
+TEST(StudyRunTest, OptionsReachTheDialogRun) {
+  ScratchFolder answered;
+  ScratchFolder studied;
+  SessionSetup setup;
+  setup.options.plotsFolder = "pictures";
+  setup.options.jsonFile = "results.jsonl";
+  setup.options.budget = true;
+  ASSERT_EQ(runSession(linesOf(exampleFile("feed_tradeoff.txt")), answered, setup).status,
+            0);
+  writeFile(studied.path() / "s.toml", exampleFile("feed_tradeoff.toml"));
+  const Outcome o =
+      runArguments({"study", (studied.path() / "s.toml").string(), "--plots",
+                    (studied.path() / "pictures").string(), "--json",
+                    (studied.path() / "results.jsonl").string(), "--budget"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::map<std::string, std::string> files = filesIn(studied.path());
+  files.erase("s.toml");
+  EXPECT_EQ(files, filesIn(answered.path()));
+  EXPECT_EQ(filesIn(studied.path() / "pictures"), filesIn(answered.path() / "pictures"));
+  EXPECT_NE(readFile(studied.path() / "feeds.log").find("fficiency"), std::string::npos);
 }
 
 // A ring-focus design with an export and a feed: what the refusals below

@@ -130,7 +130,7 @@ TEST_F(AngularPatternTest, DirectivityBlockGoesToTheConsoleThenTheLog) {
   const Directivity d = computeDirectivity(design, aperture, 12.0f, inches);
   EXPECT_EQ(d.wavelength, lambda);
   EXPECT_EQ(d.directivityDb, directivityDb(design, aperture, lambda));
-  tagged.report.directivity(d);
+  tagged.report.directivity(d, std::nullopt);
   // 50.08688 - 0.018 - 0.64 = 49.42888.
   const std::string block[] = {
       " Main diameter:         100.000 in\n",

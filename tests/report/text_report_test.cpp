@@ -90,7 +90,7 @@ TEST(TextReportWarningTest, ImpossibleFeedsAndFrequencies) {
     ApertureDistribution aperture;
     aperture.feedBeamwidth = c.beamwidth;
     aperture.feedLevel = c.level;
-    tagged.report.feedApplied(aperture);
+    tagged.report.feedApplied(aperture, std::nullopt);
     EXPECT_EQ(warningsOf(tagged.transcript), c.warnings);
   }
 
@@ -100,7 +100,7 @@ TEST(TextReportWarningTest, ImpossibleFeedsAndFrequencies) {
     Directivity d;
     d.unit = *lengthUnitFor(1);
     d.frequencyGHz = frequency;
-    tagged.report.directivity(d);
+    tagged.report.directivity(d, std::nullopt);
     EXPECT_EQ(warningsOf(tagged.transcript),
               frequency > 0.0f
                   ? ""
