@@ -175,8 +175,10 @@ TEST_F(StudyTableTest, TheLogHoldsEachCombinationOnRequest) {
 }
 
 // A row's dimensions, spillover and taper are the dialog's own numbers, to
-// the bit: the example trade study over the feed angle, at the ring-focus
-// example's 120 degrees, against the dialog's results file for that design.
+// the bit, and its budget what the dialog's --budget gives: the example
+// trade study over the feed angle, at the ring-focus example's 120 degrees,
+// against the dialog's results file for that design (the study's surface
+// error changes the surface efficiency alone, which the dialog has not).
 TEST(StudyTableDialogTest, RowsHoldTheDialogsNumbers) {
   ScratchFolder folder;
   const fs::path examples = fs::path(GREGORIAN_SOURCE_DIR) / "examples";
@@ -193,17 +195,20 @@ TEST(StudyTableDialogTest, RowsHoldTheDialogsNumbers) {
   ScratchFolder dialog;
   SessionSetup setup;
   setup.options.jsonFile = "dialog.jsonl";
+  setup.options.budget = true;
   ASSERT_EQ(
       runSession(linesOf(readFile(examples / "ring_focus_complete.txt")), dialog, setup)
           .status,
       0);
   nlohmann::json design;
   nlohmann::json feed;
+  nlohmann::json directivity;
   std::istringstream records(readFile(dialog.path() / "dialog.jsonl"));
   for (std::string line; std::getline(records, line);) {
     const nlohmann::json parsed = nlohmann::json::parse(line);
     if (parsed["type"] == "design" && design.is_null()) design = parsed;
     if (parsed["type"] == "feed" && feed.is_null()) feed = parsed;
+    if (parsed["type"] == "directivity" && directivity.is_null()) directivity = parsed;
   }
   // Both files write a float as the shortest text that reads back to it:
   // equal numbers are equal bits.
@@ -216,6 +221,17 @@ TEST(StudyTableDialogTest, RowsHoldTheDialogsNumbers) {
   }
   EXPECT_EQ(row["spillover_loss_db"], feed["spillover_loss_db"]);
   EXPECT_EQ(row["amplitude_taper_db"], feed["amplitude_taper_db"]);
+  for (const char* key :
+       {"spillover_efficiency", "illumination_efficiency", "phase_efficiency",
+        "blockage_efficiency", "aperture_efficiency"}) {
+    EXPECT_EQ(row["budget"][key], feed["budget"][key]) << key;
+  }
+  const nlohmann::json& beam = row["budget"]["frequencies"][0];
+  EXPECT_EQ(beam["frequency_ghz"], directivity["frequency_ghz"]);
+  for (const char* key :
+       {"half_power_beamwidth_deg", "first_null_deg", "first_sidelobe_db"}) {
+    EXPECT_EQ(beam[key], directivity["budget"][key]) << key;
+  }
 }
 
 }  // namespace
