@@ -145,9 +145,10 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
              plural(study.designs.size(), "design", "designs"));
     if (context.command.shard) {
       log.line("Shard " + std::to_string(context.command.shard->index) + " of " +
-               std::to_string(context.command.shard->count) + ": combinations " +
-               std::to_string(part.first + 1) + " to " +
-               std::to_string(part.first + part.count));
+               std::to_string(context.command.shard->count) + ": " +
+               (part.count == 0 ? std::string("no combinations")
+                                : "combinations " + std::to_string(part.first + 1) +
+                                      " to " + std::to_string(part.first + part.count)));
     }
     for (const Axis& axis : study.axes) {
       log.line("Varied: " + axis.path + ", " + plural(axis.size(), "value", "values"));
