@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <charconv>
+#include <limits>
+#include <map>
 #include <thread>
 
 #include "driver/progress_bar.h"
@@ -8,6 +11,7 @@
 #include "format/record.h"
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
+#include "report/figure_study.h"
 #include "study/combinations.h"
 #include "study/ordered_blocks.h"
 #include "study/results_table.h"
@@ -22,6 +26,13 @@ namespace {
 constexpr std::uint64_t kBlocksPerThread = 16;
 constexpr std::uint64_t kLargestBlock = 64;
 
+// One feed's efficiencies at one value of the key a picture is drawn over.
+struct FigureSample {
+  std::size_t design = 0;
+  std::size_t feed = 0;
+  EfficiencyPoint point;
+};
+
 // The rows of consecutive combinations, formatted by the thread that
 // computed them.
 struct RowBlock {
@@ -30,7 +41,104 @@ struct RowBlock {
   std::uint64_t combinations = 0;
   std::uint64_t rows = 0;
   std::uint64_t impossible = 0;
+  std::vector<FigureSample> samples;
 };
+
+// The key a picture of the efficiencies is drawn over: the study's one
+// trade-study key, when it is a number (not a range).
+std::optional<std::size_t> plottedAxis(const Study& study) {
+  if (study.axes.size() != 1) return std::nullopt;
+  const Axis& axis = study.axes.front();
+  if (axis.reals.empty() && !axis.series) return std::nullopt;
+  return 0;
+}
+
+// The key's name with its unit, for the picture's axis.
+std::string valueLabel(const Study& study, Field field) {
+  const std::string key(keyOf(field));
+  switch (field) {
+    case Field::FeedAngle:
+    case Field::Beamwidth:
+    case Field::TaperAngle:
+      return key + " (degrees)";
+    case Field::Level:
+    case Field::Taper:
+      return key + " (dB)";
+    case Field::Frequency:
+      return key + " (GHz)";
+    case Field::FOverD:
+    case Field::Q:
+      return key;
+    default:
+      return study.unit ? key + " (" + std::string(study.unit->label) + ")" : key;
+  }
+}
+
+std::vector<FigureSample> samplesOf(const Study& study, const CombinationResults& results,
+                                    std::size_t axisIndex) {
+  const Axis& axis = study.axes[axisIndex];
+  std::vector<FigureSample> samples;
+  if (!axisApplies(axis, results.design) || results.values.designs.empty())
+    return samples;
+  const std::string text = axis.text(results.choices[axisIndex]);
+  double x = std::numeric_limits<double>::quiet_NaN();
+  std::from_chars(text.data(), text.data() + text.size(), x);
+  const std::size_t feeds = results.values.designs.front().feeds.size();
+  for (std::size_t f = 0; f < feeds; ++f) {
+    FigureSample sample{results.design, f, {x, {}}};
+    sample.point.efficiency.fill(std::numeric_limits<double>::quiet_NaN());
+    if (results.possible && f < results.feeds.size()) {
+      const FeedBudget& b = results.feeds[f].budget;
+      sample.point.efficiency = {b.spilloverEfficiency, b.illuminationEfficiency,
+                                 b.phaseEfficiency, b.blockageEfficiency,
+                                 b.apertureEfficiency};
+    }
+    samples.push_back(sample);
+  }
+  return samples;
+}
+
+// The pictures of the efficiencies, one per design and feed, into the
+// pictures folder; returns their names as shown.
+std::vector<std::string> writeEfficiencyFigures(const StudyContext& context,
+                                                ReportFiles& files,
+                                                const std::vector<FigureSample>& samples,
+                                                std::size_t axisIndex) {
+  const Study& study = context.study;
+  std::map<std::pair<std::size_t, std::size_t>, EfficiencyFigure> figures;
+  for (const FigureSample& sample : samples) {
+    EfficiencyFigure& figure = figures[{sample.design, sample.feed}];
+    figure.points.push_back(sample.point);
+  }
+  std::vector<std::string> written;
+  if (figures.empty()) return written;
+  const std::filesystem::path& folder = *context.plotsFolder;
+  files.createFolder(folder, "pictures folder");
+  const Axis& axis = study.axes[axisIndex];
+  for (auto& [key, figure] : figures) {
+    const std::string which = "design " + std::to_string(key.first + 1) + ", feed " +
+                              std::to_string(key.second + 1);
+    figure.title =
+        "Efficiencies against " + std::string(keyOf(axis.field.field)) + ": " + which;
+    figure.xLabel = valueLabel(study, axis.field.field);
+    figure.xName = std::string(keyOf(axis.field.field));
+    figure.caption.push_back(shownName(study.fileName) + ": " + axis.path + ", " +
+                             std::to_string(figure.points.size()) + " values");
+    const std::string stem = "efficiency-design-" + std::to_string(key.first + 1) +
+                             "-feed-" + std::to_string(key.second + 1);
+    const std::unique_ptr<ReportFile> svg =
+        files.create(folder / (stem + ".svg"), "picture file");
+    svg->stream() << efficiencySvg(figure);
+    const std::unique_ptr<ReportFile> csv =
+        files.create(folder / (stem + ".csv"), "picture data file");
+    csv->stream() << efficiencyCsv(figure);
+    svg->commit();
+    csv->commit();
+    written.push_back(shownName(
+        (std::filesystem::path(context.plotsTyped) / (stem + ".svg")).string()));
+  }
+  return written;
+}
 
 // The part of the combinations a shard runs: K of N equal parts, the
 // remainder spread so that the parts differ by one at most.
@@ -106,6 +214,10 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
   SessionFiles files(context.folder,
                      {context.streams.standardInput, context.streams.standardOutput});
   RowBlock sums;
+  std::vector<FigureSample> samples;
+  std::vector<std::string> pictures;
+  const std::optional<std::size_t> figureAxis =
+      context.plotsFolder ? plottedAxis(study) : std::nullopt;
   try {
     const std::unique_ptr<ReportFile> csv =
         files.create(context.folder / context.names.table, "results table");
@@ -122,6 +234,11 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
           for (std::uint64_t k = from; k < to; ++k) {
             const CombinationResults results = computeCombination(study, k, patterns);
             block.rows += table.appendRows(results, block.csv, block.json);
+            if (figureAxis) {
+              const std::vector<FigureSample> found =
+                  samplesOf(study, results, *figureAxis);
+              block.samples.insert(block.samples.end(), found.begin(), found.end());
+            }
             if (!results.possible) ++block.impossible;
             ++block.combinations;
           }
@@ -133,6 +250,7 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
           sums.combinations += block.combinations;
           sums.rows += block.rows;
           sums.impossible += block.impossible;
+          samples.insert(samples.end(), block.samples.begin(), block.samples.end());
           progress.update(sums.combinations);
         });
     progress.finish();
@@ -168,16 +286,19 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
         log.line("Combination " + std::to_string(k + 1) + " of " + std::to_string(total) +
                  ": " + chosenValues(study, combination));
         std::string sections;
-        std::optional<std::filesystem::path> pictures;
+        std::optional<std::filesystem::path> sectionPictures;
         if (context.plotsFolder) {
-          pictures = *context.plotsFolder / ("combination-" + std::to_string(k + 1));
+          sectionPictures =
+              *context.plotsFolder / ("combination-" + std::to_string(k + 1));
         }
-        if (!dialogLogOf(combinationStudy(study, combination), err, pictures,
+        if (!dialogLogOf(combinationStudy(study, combination), err, sectionPictures,
                          context.budget, sections))
           return 2;
         log.text(sections);
       }
     }
+    if (figureAxis)
+      pictures = writeEfficiencyFigures(context, files, samples, *figureAxis);
     csv->commit();
     json->commit();
     logFile->commit();
@@ -192,9 +313,11 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
                               " combinations are no design that can be built: their "
                               "rows hold nulls");
   }
-  writeWrote(out, {shownOutput(context, context.names.log),
-                   shownOutput(context, context.names.table),
-                   shownOutput(context, context.names.rows)});
+  std::vector<std::string> wrote = {shownOutput(context, context.names.log),
+                                    shownOutput(context, context.names.table),
+                                    shownOutput(context, context.names.rows)};
+  wrote.insert(wrote.end(), pictures.begin(), pictures.end());
+  writeWrote(out, wrote);
   writeAccountLine(out, plural(sums.rows, "row", "rows") + " of " +
                             plural(sums.combinations, "combination", "combinations"));
   return 0;

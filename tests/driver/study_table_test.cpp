@@ -174,6 +174,53 @@ TEST_F(StudyTableTest, TheLogHoldsEachCombinationOnRequest) {
   EXPECT_EQ(file("t.log"), expected);
 }
 
+// With --plots, a study over one value draws each feed's efficiencies
+// against it, in the order of the value, from the rows' own numbers; a
+// study over two values draws nothing.
+TEST_F(StudyTableTest, PicturesOfAStudyOverOneValue) {
+  const std::string pictures = (folder_.path() / "pictures").string();
+  const Outcome o =
+      study({"feed_angle=[130, 110, 120]", "level=12", "--plots", pictures});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find(pictures + "/efficiency-design-1-feed-2.svg"), std::string::npos);
+  const std::vector<std::string> rows = linesOf(file("t.csv"));
+  const std::vector<std::string> picture =
+      linesOf(file("pictures/efficiency-design-1-feed-1.csv"));
+  ASSERT_EQ(picture.size(), 4u);
+  EXPECT_EQ(picture[0],
+            "feed_angle,spillover_efficiency,illumination_efficiency,phase_efficiency,"
+            "blockage_efficiency,aperture_efficiency");
+  // Rows 1, 3 and 5 are feed 1 at 130, 110 and 120 degrees.
+  const auto cellsOf = [](const std::string& row) {
+    std::vector<std::string> cells;
+    std::istringstream in(row);
+    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    return cells;
+  };
+  const std::vector<std::string> header = cellsOf(rows[0]);
+  const auto at = [&](const std::string& row, const std::string& column) {
+    const std::vector<std::string> cells = cellsOf(row);
+    return cells[static_cast<std::size_t>(
+        std::find(header.begin(), header.end(), column) - header.begin())];
+  };
+  const std::string columns[] = {"spillover_efficiency", "illumination_efficiency",
+                                 "phase_efficiency", "blockage_efficiency",
+                                 "aperture_efficiency"};
+  const std::size_t order[] = {3, 5, 1};  // 110, 120, 130
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::string expected = at(rows[order[i]], "feed_angle");
+    for (const std::string& column : columns)
+      expected += "," + at(rows[order[i]], column);
+    EXPECT_EQ(picture[i + 1], expected);
+  }
+  EXPECT_NE(file("pictures/efficiency-design-1-feed-1.svg").find("<svg"),
+            std::string::npos);
+
+  fs::remove_all(pictures);
+  ASSERT_EQ(study({"--plots", pictures}).status, 0);
+  EXPECT_FALSE(fs::exists(pictures));
+}
+
 // A row's dimensions, spillover and taper are the dialog's own numbers, to
 // the bit, and its budget what the dialog's --budget gives: the example
 // trade study over the feed angle, at the ring-focus example's 120 degrees,
