@@ -122,8 +122,18 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
                               ": " + chosenText(optimum) + ", " +
                               std::string(goalKey(goal)) + " " + shortest(optimum.value));
   }
-  writeWrote(out, {shownOutput(context, context.names.log),
-                   shownOutput(context, context.names.optimum)});
+  std::vector<std::string> wrote = {shownOutput(context, context.names.log),
+                                    shownOutput(context, context.names.optimum)};
+  if (context.plotsFolder) {
+    // The pictures of each optimum, as the dialog draws them.
+    for (const DesignOptimum& optimum : optima) {
+      wrote.push_back(
+          shownName((std::filesystem::path(context.plotsTyped) /
+                     ("design-" + std::to_string(optimum.design + 1)) / "index.html")
+                        .string()));
+    }
+  }
+  writeWrote(out, wrote);
   return 0;
 }
 
