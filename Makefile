@@ -11,11 +11,11 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD     ?= build-fuzz
-FUZZERS        := input_fuzzer dialog_fuzzer
+FUZZERS        := input_fuzzer dialog_fuzzer study_fuzzer
 # The runs of the fuzzers: each fuzzer as it is, and the dialog fuzzer once
 # more with the session's pictures drawn (--plots), which reaches the code of
 # every picture and of the files they must not replace.
-FUZZ_RUNS      := input_fuzzer dialog_fuzzer dialog_fuzzer_plots
+FUZZ_RUNS      := input_fuzzer dialog_fuzzer dialog_fuzzer_plots study_fuzzer
 FUZZER_dialog_fuzzer_plots := dialog_fuzzer
 FLAGS_dialog_fuzzer_plots  := --plots
 FUZZ_SECONDS   ?= 1800
@@ -75,6 +75,9 @@ space := $(empty) $(empty)
 TRANSCRIPT_INPUTS := $(wildcard tests/transcripts/*/input.txt)
 SEEDS_dialog_fuzzer := $(if $(TRANSCRIPT_INPUTS),-seed_inputs=$(subst $(space),$(comma),$(TRANSCRIPT_INPUTS)))
 SEEDS_dialog_fuzzer_plots := $(SEEDS_dialog_fuzzer)
+# The study fuzzer also starts from the example study files.
+EXAMPLE_STUDIES := $(wildcard examples/*.toml)
+SEEDS_study_fuzzer := $(if $(EXAMPLE_STUDIES),-seed_inputs=$(subst $(space),$(comma),$(EXAMPLE_STUDIES)))
 
 # Each run fuzzes from its fuzzer's committed seeds (read only) into a
 # working corpus of its own; a crash, leak, timeout or sanitizer report

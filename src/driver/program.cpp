@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "driver/options.h"
+#include "driver/study_run.h"
 #include "format/record.h"
 #include "io/fatal_error.h"
 
@@ -60,6 +61,8 @@ int runProgram(std::span<const char* const> arguments, std::istream& in,
     case ProgramOptions::Action::Refused:
       writeLines(err, options.message);
       return 2;
+    case ProgramOptions::Action::Study:
+      return runStudy(options, out, err, streams);
     case ProgramOptions::Action::Dialog:
       break;
   }

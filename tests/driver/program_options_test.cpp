@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "driver/program.h"
 
 namespace gregorian {
@@ -37,7 +38,7 @@ TEST(ProgramOptionsTest, HelpStatesTheSessionAndItsConventions) {
   const Outcome o = run({"--help"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.err, "");
-  EXPECT_EQ(o.out.rfind("usage: gregorian", 0), 0u);
+  EXPECT_EQ(o.out.rfind(std::string(kUsageText) + "\n\n", 0), 0u);
   for (const char* said :
        {"the full angle between the two directions at the",
         "in dB below the peak, typed as a positive",
@@ -48,41 +49,89 @@ TEST(ProgramOptionsTest, HelpStatesTheSessionAndItsConventions) {
         "Spline objects measure z from the feed",
         "\"#\" is a number of points and the first column of",
         "takes a step, and its\n    first column is a diameter",
-        "gregorian < answers.txt", "Exit status: 0", "2 after a failure"}) {
+        "gregorian < answers.txt", "Exit status: 0", "2 after a failure",
+        "log = \"ring_focus.log\"", "[[design.feed]]", "a study refused",
+        "feed_angle = { from = 100, to = 160, step = 5 }",
+        "optimise = \"aperture_efficiency\"", "STEM.optimum.json"}) {
     EXPECT_NE(o.out.find(said), std::string::npos) << said;
   }
 }
 
 // Anything else on the command line is refused before the dialog starts.
 TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
-  for (const std::vector<const char*>& arguments :
-       std::vector<std::vector<const char*>>{{"--bogus"},
-                                             {"-h"},
-                                             {"--help", "extra"},
-                                             {"report.log"},
-                                             {"--plots="},
-                                             {"--plots", ""},
-                                             {"--plots"},
-                                             {"--plots", "a", "--plots", "b"},
-                                             {"--help", "--version"},
-                                             {"--version", "--plots", "pics"},
-                                             {"--help", "--help"},
-                                             {"--"},
-                                             {"--plots", "pics", "--"},
-                                             {"--json"},
-                                             {"--json="},
-                                             {"--json", "a.jsonl", "--json", "b.jsonl"},
-                                             {"--help", "--json", "a.jsonl"},
-                                             {"--budget", "--budget"},
-                                             {"--version", "--budget"}}) {
-    SCOPED_TRACE(arguments[0]);
+  for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
+           {"--bogus"},
+           {"-h"},
+           {"--help", "extra"},
+           {"report.log"},
+           {"--plots="},
+           {"--plots", ""},
+           {"--plots"},
+           {"--plots", "a", "--plots", "b"},
+           {"--help", "--version"},
+           {"--version", "--plots", "pics"},
+           {"--help", "--help"},
+           {"--"},
+           {"--plots", "pics", "--"},
+           {"--json"},
+           {"--json="},
+           {"--json", "a.jsonl", "--json", "b.jsonl"},
+           {"--help", "--json", "a.jsonl"},
+           {"--budget", "--budget"},
+           {"--version", "--budget"},
+           {"study"},
+           {"study", "a.toml", "--threads", "0"},
+           {"study", "a.toml", "--threads", "1025"},
+           {"study", "a.toml", "--threads", "+2"},
+           {"study", "a.toml", "--threads", "2.5"},
+           {"study", "a.toml", "--threads"},
+           {"study", "a.toml", "--shard", "3/2"},
+           {"study", "a.toml", "--shard", "0/2"},
+           {"study", "a.toml", "--shard", "1/2/3"},
+           {"study", "a.toml", "--shard", "1/2", "--shard", "2/2"},
+           {"study", "a.toml", "--threads", "2", "--threads", "2"},
+           {"study", "a.toml", "--help"},
+           {"--version", "study", "a.toml"},
+           {"study", "a.toml", "--bogus"},
+           {"--threads", "2", "study", "a.toml"},
+           {"study", "a.toml", "--plots", "a", "--plots", "b"},
+           {"study", "a.toml", "--"}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
     const Outcome o = run(arguments);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(
         o.err,
-        "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n");
+        "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n"
+        "       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json FILE] "
+        "[--budget] [--threads N] [--shard K/N]\n");
   }
+}
+
+// The study's file, its overrides in order and its options, wherever the
+// options stand among the overrides.
+TEST(ProgramOptionsTest, StudyTakesItsFileOverridesAndOptions) {
+  const std::vector<const char*> arguments = {
+      "study", "a.toml",  "level=10", "--threads",
+      "3",     "--shard", "2/5",      "--plots",
+      "pics",  "--json",  "r.jsonl",  "design.1.feed_angle=[100,110]"};
+  const ProgramOptions options = parseProgramOptions(arguments);
+  ASSERT_EQ(options.action, ProgramOptions::Action::Study);
+  EXPECT_EQ(options.study.file, "a.toml");
+  EXPECT_EQ(options.study.overrides,
+            (std::vector<std::string>{"level=10", "design.1.feed_angle=[100,110]"}));
+  EXPECT_EQ(options.study.threads, 3u);
+  ASSERT_TRUE(options.study.shard.has_value());
+  EXPECT_EQ(options.study.shard->index, 2u);
+  EXPECT_EQ(options.study.shard->count, 5u);
+  EXPECT_EQ(options.plotsFolder, "pics");
+  EXPECT_EQ(options.jsonFile, "r.jsonl");
+
+  const ProgramOptions bare =
+      parseProgramOptions(std::vector<const char*>{"study", "b.toml"});
+  EXPECT_EQ(bare.study.threads, 0u);
+  EXPECT_FALSE(bare.study.shard.has_value());
+  EXPECT_TRUE(bare.study.overrides.empty());
 }
 
 TEST(ProgramOptionsTest, WithoutOptionsTheDialogRuns) {

@@ -29,8 +29,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 Study dataStudy(const std::string& name) {
-  return readValid(fileText(std::string(GREGORIAN_SOURCE_DIR) + "/tests/study/data/" +
-                            name + ".toml"));
+  return readValid(
+      fileText(std::string(GREGORIAN_SOURCE_DIR) + "/examples/" + name + ".toml"));
 }
 
 // Each example answer file, written as a study, gives back its own lines.

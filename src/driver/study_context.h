@@ -1,0 +1,51 @@
+#pragma once
+// A checked study on its way to its results, as each kind of run receives
+// it.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/dialog.h"
+#include "driver/options.h"
+#include "study/study.h"
+#include "study/study_outputs.h"
+
+namespace gregorian {
+
+struct StudyContext {
+  // Its fileName is the study file's name in folder.
+  Study study;
+  // Where the study file lies: its relative names are taken there.
+  std::filesystem::path folder;
+  StudyCommand command;
+  ResultNames names;
+  // --plots and --json, taken in the current folder, and as typed.
+  std::optional<std::filesystem::path> plotsFolder;
+  std::optional<std::filesystem::path> jsonFile;
+  std::string plotsTyped;
+  std::string jsonTyped;
+  // The files the program was started with.
+  DialogOptions streams;
+  // --budget: the budget beside the dialog's numbers in what the dialog
+  // writes (a trade study's rows always hold it).
+  bool budget = false;
+  // Whether standard error shows a progress bar.
+  bool progress = false;
+};
+
+// The name of a file of the study as the user finds it from the current
+// folder, for the account on standard output.
+std::string shownOutput(const StudyContext& context, const std::string& name);
+
+// One line of the account on standard output, or of a message on standard
+// error, through the record writer.
+void writeAccountLine(std::ostream& stream, std::string_view text);
+
+// Writes "wrote A, B, C" for the files of a run.
+void writeWrote(std::ostream& out, const std::vector<std::string>& shownNames);
+
+}  // namespace gregorian

@@ -1,0 +1,209 @@
+#include "driver/study_run.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "driver/study_context.h"
+#include "driver/study_kinds.h"
+#include "format/record.h"
+#include "illumination/measured_feed.h"
+#include "io/fatal_error.h"
+#include "io/shown_text.h"
+#include "study/study_files.h"
+#include "study/study_optimum.h"
+#include "study/study_reader.h"
+
+namespace gregorian {
+
+namespace {
+
+// A study file larger than this is no study anyone wrote: it is refused
+// rather than read into memory.
+constexpr std::uintmax_t kMaxStudyBytes = 16 * 1024 * 1024;
+
+// The study file's text, or why it cannot be read.
+std::optional<std::string> studyText(const std::filesystem::path& path,
+                                     std::string& reason) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    reason = ": Is a directory";
+    return std::nullopt;
+  }
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    reason = systemReason(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxStudyBytes) {
+      reason = ": larger than " + std::to_string(kMaxStudyBytes / (1024 * 1024)) + " MB";
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    reason = systemReason(errno);
+    return std::nullopt;
+  }
+  return text;
+}
+
+// Errors placed in the study as read in its folder, shown with the study
+// file's name as the user gave it.
+void nameAsGiven(std::vector<StudyError>& errors, const std::string& given,
+                 const std::vector<std::string>& overrides) {
+  Study shown;
+  shown.fileName = given;
+  shown.overrides = overrides;
+  for (StudyError& error : errors) {
+    if (error.place.argument > 0 || error.place.line > 0)
+      error.where = where(shown, error.place);
+    else
+      error.where = shownName(given);
+  }
+}
+
+std::vector<ProtectedFile> startedWith(const DialogOptions& streams) {
+  std::vector<ProtectedFile> kept;
+  if (streams.standardInput)
+    kept.push_back({*streams.standardInput, "the program's input"});
+  if (streams.standardOutput)
+    kept.push_back({*streams.standardOutput, "the program's output"});
+  if (streams.standardError)
+    kept.push_back({*streams.standardError, "the program's error output (standard error)"});
+  return kept;
+}
+
+std::vector<ExtraOutput> commandLineOutputs(const StudyContext& context) {
+  std::vector<ExtraOutput> extras;
+  if (context.jsonFile)
+    extras.push_back({*context.jsonFile, "the results file of --json"});
+  if (context.plotsFolder)
+    extras.push_back({*context.plotsFolder, "the pictures folder of --plots"});
+  return extras;
+}
+
+// An option that the kind of study has no use for: refused rather than
+// silently ignored.
+std::string unusedOption(const StudyContext& context, StudyKind kind) {
+  if (kind == StudyKind::Dialog && context.command.shard) {
+    return "--shard divides a trade study; this study has no lists";
+  }
+  if (kind != StudyKind::Dialog && context.jsonFile) {
+    return "--json is for a study the dialog runs; a trade study's results are in " +
+           context.names.rows + " and an optimum's in " + context.names.optimum;
+  }
+  return {};
+}
+
+// A progress bar needs a person at the terminal, and standard error on it.
+bool progressShown(const DialogOptions& streams) {
+  return streams.interactive && isatty(STDERR_FILENO) == 1;
+}
+
+}  // namespace
+
+void writeAccountLine(std::ostream& stream, std::string_view text) {
+  Destination destination(stream);
+  writeTextLine(destination, text);
+  stream.flush();
+}
+
+std::string shownOutput(const StudyContext& context, const std::string& name) {
+  return shownName((context.folder / name).string());
+}
+
+void writeWrote(std::ostream& out, const std::vector<std::string>& shownNames) {
+  std::string line = "wrote";
+  for (std::size_t i = 0; i < shownNames.size(); ++i) {
+    line += (i == 0 ? " " : ", ") + shownNames[i];
+  }
+  writeAccountLine(out, line);
+}
+
+int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err,
+             const DialogOptions& streams) {
+  const StudyCommand& command = options.study;
+  const std::filesystem::path given(command.file);
+  StudyContext context;
+  context.folder = given.parent_path();
+  context.command = command;
+  context.streams = streams;
+  context.progress = progressShown(streams);
+  context.budget = options.budget;
+  const auto fromHere = [&](const std::string& name) {
+    // Names on the command line are the current folder's, wherever the
+    // study runs.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return context.folder.empty() || error ? std::filesystem::path(name) : absolute;
+  };
+  if (options.plotsFolder) {
+    context.plotsFolder = fromHere(*options.plotsFolder);
+    context.plotsTyped = *options.plotsFolder;
+  }
+  if (options.jsonFile) {
+    context.jsonFile = fromHere(*options.jsonFile);
+    context.jsonTyped = *options.jsonFile;
+  }
+
+  std::string reason;
+  const std::optional<std::string> text = studyText(given, reason);
+  if (!text) {
+    writeAccountLine(err, "gregorian: cannot read the study file (" +
+                              shownName(command.file) + ")" + reason);
+    return 2;
+  }
+  StudyReading reading = readStudy(*text, given.filename().string(), command.overrides);
+  if (!reading.errors.empty()) {
+    nameAsGiven(reading.errors, command.file, command.overrides);
+    writeAccountLine(err, reading.errors.front().line());
+    return 2;
+  }
+  context.study = std::move(*reading.study);
+  const StudyKind kind = studyKind(context.study);
+  context.names = resultNames(context.study, command.shard);
+
+  StudyFileChecks checks;
+  checks.workDir = context.folder;
+  checks.protectedFiles = startedWith(streams);
+  checks.checkMeasuredPattern = [](const std::filesystem::path& path) {
+    return readMeasuredPattern(path.string()).error;
+  };
+  std::vector<StudyError> errors = checkObjective(context.study);
+  if (errors.empty()) errors = checkStudyFiles(context.study, checks);
+  if (errors.empty()) {
+    errors = checkOutputNames(context.study, context.folder,
+                              plannedOutputs(context.study, kind, context.names),
+                              commandLineOutputs(context), checks.protectedFiles);
+  }
+  if (!errors.empty()) {
+    nameAsGiven(errors, command.file, command.overrides);
+    writeAccountLine(err, errors.front().line());
+    return 2;
+  }
+  if (const std::string unused = unusedOption(context, kind); !unused.empty()) {
+    writeAccountLine(err, "gregorian: " + unused);
+    return 2;
+  }
+
+  switch (kind) {
+    case StudyKind::Dialog:
+      return runDialogStudy(context, out, err);
+    case StudyKind::Table:
+      return runTableStudy(context, out, err);
+    case StudyKind::Optimum:
+      return runOptimumStudy(context, out, err);
+  }
+  return 2;
+}
+
+}  // namespace gregorian

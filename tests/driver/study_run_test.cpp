@@ -1,0 +1,287 @@
+// gregorian study: the study file run as a user runs it, from the command
+// line's arguments to the files it leaves.
+
+#include "driver/study_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/program.h"
+#include "support/session_runner.h"
+
+namespace gregorian {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runArguments(const std::vector<std::string>& arguments,
+                     const DialogOptions& streams = {}) {
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = runProgram(pointers, in, out, err, streams);
+  return {status, out.str(), err.str()};
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every entry of a folder by name, with its content (a folder's marked as
+// such).
+std::map<std::string, std::string> filesIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] =
+        entry.is_directory() ? "(a folder)" : readFile(entry.path());
+  }
+  return files;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string exampleFile(const std::string& name) {
+  return readFile(fs::path(GREGORIAN_SOURCE_DIR) / "examples" / name);
+}
+
+// Each example's study writes the very log and exports of its answer file,
+// and says on standard output only what it wrote.
+TEST(StudyRunTest, ExamplesWriteWhatTheirAnswerFilesWrite) {
+  struct Case {
+    const char* name;
+    const char* account;
+  };
+  const Case kCases[] = {
+      {"ring_focus_complete",
+       "ran 1 design through the dialog\n"
+       "wrote F/ring_focus.log, F/ring_focus_sub.tab, F/ring_focus_sub.champ, "
+       "F/ring_focus_main.tab, F/ring_focus_main.champ\n"},
+      {"surface_exports",
+       "ran 1 design through the dialog\n"
+       "wrote F/exports.log, F/sub_profile.tab, F/sub_spline.champ, "
+       "F/main_profile.tab, F/main_spline.champ\n"},
+      {"feed_tradeoff", "ran 1 design through the dialog\nwrote F/feeds.log\n"},
+      {"design_geometry", "ran 3 designs through the dialog\nwrote F/geometry.log\n"},
+  };
+  ScratchFolder answered;
+  ScratchFolder studied;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    answered.empty();
+    studied.empty();
+    const std::string study = std::string(c.name) + ".toml";
+    const SessionRun dialog =
+        runSession(linesOf(exampleFile(std::string(c.name) + ".txt")), answered);
+    ASSERT_EQ(dialog.status, 0) << dialog.err;
+    writeFile(studied.path() / study, exampleFile(study));
+
+    const Outcome o = runArguments({"study", (studied.path() / study).string()});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    std::string account = c.account;
+    for (std::size_t at = 0; (at = account.find("F/", at)) != std::string::npos;) {
+      const std::string folder = studied.path().string() + "/";
+      account.replace(at, 2, folder);
+      at += folder.size();
+    }
+    EXPECT_EQ(o.out, account);
+    std::map<std::string, std::string> files = filesIn(studied.path());
+    files.erase(study);
+    EXPECT_EQ(files, filesIn(answered.path()));
+  }
+}
+
+// --plots, --json and --budget reach the dialog run of a study as they
+// reach the dialog of its answer file: the same files, pictures included.
+TEST(StudyRunTest, OptionsReachTheDialogRun) {
+  ScratchFolder answered;
+  ScratchFolder studied;
+  SessionSetup setup;
+  setup.options.plotsFolder = "pictures";
+  setup.options.jsonFile = "results.jsonl";
+  setup.options.budget = true;
+  ASSERT_EQ(runSession(linesOf(exampleFile("feed_tradeoff.txt")), answered, setup).status,
+            0);
+  writeFile(studied.path() / "s.toml", exampleFile("feed_tradeoff.toml"));
+  const Outcome o =
+      runArguments({"study", (studied.path() / "s.toml").string(), "--plots",
+                    (studied.path() / "pictures").string(), "--json",
+                    (studied.path() / "results.jsonl").string(), "--budget"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::map<std::string, std::string> files = filesIn(studied.path());
+  files.erase("s.toml");
+  EXPECT_EQ(files, filesIn(answered.path()));
+  EXPECT_EQ(filesIn(studied.path() / "pictures"), filesIn(answered.path() / "pictures"));
+  EXPECT_NE(readFile(studied.path() / "feeds.log").find("fficiency"), std::string::npos);
+}
+
+// A ring-focus design with an export and a feed: what the refusals below
+// change.
+constexpr const char* kStudy =
+    "log = \"s.log\"\n"
+    "unit = \"mm\"\n"
+    "[[design]]\n"
+    "focal_length = 540\n"
+    "diameter = 1800\n"
+    "subreflector_diameter = 180\n"
+    "feed_angle = 120\n"
+    "subreflector_table = { file = \"sub.tab\", range = [0, 180, 19] }\n"
+    "  [[design.feed]]\n"
+    "  model = \"beamwidth\"\n"
+    "  beamwidth = 110\n"
+    "  level = 12\n";
+
+// Whatever is wrong, the study is refused with one line before any file is
+// created or changed: the folder holds what it held, byte for byte.
+TEST(StudyRunTest, RefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* label;
+    std::string text;
+    std::vector<std::string> arguments;  // after "study F/s.toml"
+    const char* err;                     // F/ is the folder
+  };
+  const std::string study = kStudy;
+  const auto beforeFeed = [&](const std::string& lines) {
+    std::string text = study;
+    return text.insert(text.find("  [[design.feed]]"), lines);
+  };
+  const Case kCases[] = {
+      {"a key twice",
+       study + "level = 3\n",
+       {},
+       "F/s.toml:13:9: Error while parsing key-value pair: cannot redefine existing "
+       "integer 'level'"},
+      {"unknown key",
+       study + "  colour = 3\n",
+       {},
+       "F/s.toml:13:3: unknown key \"colour\" in a feed"},
+      {"override",
+       study,
+       {"level=x"},
+       "argument 1 (level=x): the value is not TOML: "
+       "Error while parsing value: could not determine value type"},
+      {"export over the input",
+       study,
+       {"design.1.subreflector_table.file=\"in.txt\""},
+       "argument 1 (design.1.subreflector_table.file=\"in.txt\"): \"in.txt\" is the "
+       "program's input"},
+      {"export over the study",
+       study,
+       {"design.1.subreflector_table.file=\"s.toml\""},
+       "argument 1 (design.1.subreflector_table.file=\"s.toml\"): \"s.toml\" is the "
+       "study file"},
+      {"two exports of one name",
+       beforeFeed("main_table = { file = \"sub.tab\", range = [180, 1800, 28] }\n"),
+       {},
+       "F/s.toml:9:23: \"sub.tab\" is also an export of the study"},
+      {"results over the log",
+       study,
+       {"log=\"s.csv\"", "feed_angle=[100,110]"},
+       "argument 1 (log=\"s.csv\"): \"s.csv\" is also the results table"},
+      {"--json over the log",
+       study,
+       {"--json", "F/s.log"},
+       "F/s.toml:1:7: \"s.log\" is also the results file of --json"},
+      {"--shard of one design",
+       study,
+       {"--shard", "1/2"},
+       "gregorian: --shard divides a trade study; this study has no lists"},
+      {"gain without a frequency",
+       study,
+       {"optimise=\"gain\"", "feed_angle={min=80,max=160}"},
+       "argument 1 (optimise=\"gain\"): \"gain\" needs an angular pattern (its "
+       "frequency) in feed 1 of design 1"},
+      {"a malformed measured pattern",
+       study + "  [[design.feed]]\n  model = \"measured\"\n  file = \"horn.pat\"\n",
+       {},
+       "F/s.toml:15:10: F/horn.pat line 2: 'ten' is not a finite number"},
+      {"--json of a trade study",
+       study,
+       {"feed_angle=[100,110]", "--json", "F/r.jsonl"},
+       "gregorian: --json is for a study the dialog runs; a trade study's results are "
+       "in s.jsonl and an optimum's in s.optimum.json"},
+  };
+  ScratchFolder folder;
+  const std::string prefix = folder.path().string() + "/";
+  const auto placed = [&](std::string text) {
+    for (std::size_t at = 0; (at = text.find("F/", at)) != std::string::npos;) {
+      text.replace(at, 2, prefix);
+      at += prefix.size();
+    }
+    return text;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    folder.empty();
+    writeFile(folder.path() / "s.toml", c.text);
+    writeFile(folder.path() / "in.txt", "answers\n");
+    writeFile(folder.path() / "s.log", "an earlier log\n");
+    writeFile(folder.path() / "horn.pat", "0 0\nten -3\n");
+    DialogOptions streams;
+    FileIdentity input;
+    ASSERT_TRUE(identityOfPath(folder.path() / "in.txt", input));
+    streams.standardInput = input;
+    const std::map<std::string, std::string> before = filesIn(folder.path());
+    std::vector<std::string> arguments = {"study", prefix + "s.toml"};
+    for (const std::string& argument : c.arguments) arguments.push_back(placed(argument));
+    const Outcome o = runArguments(arguments, streams);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, placed(c.err) + "\n");
+    EXPECT_EQ(filesIn(folder.path()), before);
+  }
+}
+
+// The results, which the study file does not name, are no file the
+// program was started with either.
+TEST(StudyRunTest, ResultsThatWouldReplaceTheInputAreRefused) {
+  ScratchFolder folder;
+  writeFile(folder.path() / "s.toml", kStudy);
+  writeFile(folder.path() / "in.txt", "answers\n");
+  fs::create_symlink("in.txt", folder.path() / "s.2-of-3.jsonl");
+  DialogOptions streams;
+  FileIdentity input;
+  ASSERT_TRUE(identityOfPath(folder.path() / "in.txt", input));
+  streams.standardInput = input;
+  const std::map<std::string, std::string> before = filesIn(folder.path());
+  const std::string study = (folder.path() / "s.toml").string();
+  const Outcome o = runArguments(
+      {"study", study, "feed_angle=[100,110,120]", "--shard", "2/3"}, streams);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, study + ": \"s.2-of-3.jsonl\" is the program's input\n");
+  EXPECT_EQ(filesIn(folder.path()), before);
+}
+
+TEST(StudyRunTest, AStudyFileThatCannotBeReadIsNamed) {
+  ScratchFolder folder;
+  const std::string missing = (folder.path() / "none.toml").string();
+  EXPECT_EQ(runArguments({"study", missing}).err,
+            "gregorian: cannot read the study file (" + missing +
+                "): No such file or directory\n");
+  EXPECT_EQ(runArguments({"study", folder.path().string()}).err,
+            "gregorian: cannot read the study file (" + folder.path().string() +
+                "): Is a directory\n");
+  EXPECT_TRUE(filesIn(folder.path()).empty());
+}
+
+}  // namespace
+}  // namespace gregorian

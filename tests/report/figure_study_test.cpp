@@ -1,0 +1,50 @@
+#include "report/figure_study.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace gregorian {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+// Points in any order are drawn and listed in the order of the value; a
+// point without an efficiency breaks that curve and leaves its cell empty;
+// a factor that is 1 wherever known is said, not drawn.
+TEST(FigureStudyTest, CurvesInOrderWithGapsAndConstantFactorsSaid) {
+  EfficiencyFigure figure;
+  figure.title = "t";
+  figure.xLabel = "feed_angle (degrees)";
+  figure.xName = "feed_angle";
+  figure.points = {{130.0, {0.99, 0.90, 1.0, 1.0, 0.891}},
+                   {110.0, {0.95, 0.95, 1.0, 1.0, 0.9025}},
+                   {140.0, {0.995, 0.85, 1.0, 1.0, 0.84575}},
+                   {120.0, {kNaN, kNaN, kNaN, kNaN, kNaN}},
+                   {100.0, {0.91, 0.94, 1.0, 1.0, 0.8554}}};
+  EXPECT_EQ(efficiencyCsv(figure),
+            "feed_angle,spillover_efficiency,illumination_efficiency,phase_efficiency,"
+            "blockage_efficiency,aperture_efficiency\n"
+            "100,0.91,0.94,1,1,0.8554\n"
+            "110,0.95,0.95,1,1,0.9025\n"
+            "120,,,,,\n"
+            "130,0.99,0.9,1,1,0.891\n"
+            "140,0.995,0.85,1,1,0.84575\n");
+  const std::string svg = efficiencySvg(figure);
+  // Spillover, illumination and aperture, each in two runs around 120.
+  EXPECT_EQ(count(svg, "<polyline"), 6u);
+  EXPECT_NE(svg.find("phase efficiency 1 wherever known"), std::string::npos);
+  EXPECT_NE(svg.find("blockage efficiency 1 wherever known"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gregorian
