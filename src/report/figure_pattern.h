@@ -51,8 +51,7 @@ class PatternFigure {
   bool drawn(float x) const;
   void setRange(plot::Chart& chart) const;
   std::string countsLine() const;
-  void markBeam(plot::Chart& chart, const TableBeam& beam,
-                const PatternText& text) const;
+  void markBeam(plot::Chart& chart, const TableBeam& beam, const PatternText& text) const;
   std::string beamLine(const TableBeam& beam, const PatternText& text) const;
   std::string xText(double x) const;
 

@@ -189,8 +189,12 @@ TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
   // The ring-focus example's budget and beam at 12 GHz.
   const FeedBudget budget{0.972746110094426, 0.936288612479489, 1.0, 1.0,
                           0.910771105715131};
-  const BeamFigures beam{1.0, 0.910771105715131, 46.6897508596938, 0.799133697248871,
-                         0.913562143621867, -14.0944999301064};
+  const BeamFigures beam{1.0,
+                         0.910771105715131,
+                         46.6897508596938,
+                         0.799133697248871,
+                         0.913562143621867,
+                         -14.0944999301064};
   MemoryFiles files;
   FigureReport report("pics");
   report.start(files);
@@ -209,14 +213,17 @@ TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
   report.finish(SessionEnd::Completed);
 
   const std::string budgetText =
-      "Accurate budget (double precision, exact surfaces): spillover 0.97275 (-0.120 dB), "
+      "Accurate budget (double precision, exact surfaces): spillover 0.97275 (-0.120 "
+      "dB), "
       "illumination 0.93629 (-0.286 dB), aperture efficiency 0.91077 (-0.406 dB).";
   const std::string beamText =
       "Accurate beam (double precision, with the obliquity factor): gain 46.69 dBi, "
-      "half-power beamwidth 0.799\u00b0, first null 0.914\u00b0, first sidelobe -14.09 dB.";
+      "half-power beamwidth 0.799\u00b0, first null 0.914\u00b0, first sidelobe -14.09 "
+      "dB.";
   for (const char* name : {"pics/02-aperture.svg", "pics/03-pattern-uspace.svg",
                            "pics/04-pattern-angular.svg"}) {
-    EXPECT_NE(readText(files.committed[name]).find(budgetText), std::string::npos) << name;
+    EXPECT_NE(readText(files.committed[name]).find(budgetText), std::string::npos)
+        << name;
   }
   const std::string angular = readText(files.committed["pics/04-pattern-angular.svg"]);
   EXPECT_NE(angular.find(beamText), std::string::npos);
