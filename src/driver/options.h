@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "study/shard.h"
+#include "version.h"
 
 namespace gregorian {
 
@@ -44,7 +45,6 @@ struct ProgramOptions {
   StudyCommand study;
 };
 
-inline constexpr const char* kVersionText = "gregorian 1.1.0";
 // Two alternatives, one line each.
 inline constexpr const char* kUsageText =
     "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n"

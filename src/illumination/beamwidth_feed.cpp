@@ -1,9 +1,9 @@
 #include "illumination/beamwidth_feed.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
+#include "format/shown_value.h"
 #include "illumination/feed.h"
 
 namespace gregorian {
@@ -33,16 +33,6 @@ double accurateExponentOf(const FeedRequest& request) {
   if (quarter == 0.0 || std::cos(quarter) <= 0.0) return 0.0;
   return -std::fabs(static_cast<double>(request.level)) * std::numbers::ln10 /
          (20.0 * logCosHalf(2.0 * quarter));
-}
-
-// The shortest text that reads back as the value; non-finite values as the
-// reports show them.
-std::string shown(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0.0f ? "-Infinity" : "Infinity";
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
 }
 
 }  // namespace
@@ -83,13 +73,13 @@ std::vector<std::string> BeamwidthFeed::unphysical() const {
   std::vector<std::string> reasons;
   const float magnitude = std::fabs(request_.beamwidth);
   if (!(magnitude > 0.0f && magnitude < 360.0f)) {
-    reasons.push_back("feed beamwidth " + shown(request_.beamwidth) +
+    reasons.push_back("feed beamwidth " + shownValue(request_.beamwidth) +
                       " degrees is not between 0 and 360: no physical feed");
   }
   if (request_.level == 0.0f) {
     reasons.push_back("feed level 0 dB is the peak of the feed: no physical feed");
   } else if (std::isinf(request_.level)) {
-    reasons.push_back("feed level " + shown(request_.level) +
+    reasons.push_back("feed level " + shownValue(request_.level) +
                       " dB is not finite: no physical feed");
   }
   return reasons;

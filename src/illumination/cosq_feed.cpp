@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "illumination/shown_value.h"
+#include "format/shown_value.h"
 
 namespace gregorian {
 

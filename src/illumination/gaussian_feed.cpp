@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "illumination/cone_power.h"
-#include "illumination/shown_value.h"
+#include "format/shown_value.h"
 
 namespace gregorian {
 

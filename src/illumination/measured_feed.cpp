@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "illumination/cone_power.h"
-#include "illumination/shown_value.h"
+#include "format/shown_value.h"
 #include "io/shown_text.h"
 
 namespace gregorian {

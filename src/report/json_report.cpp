@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "report/warnings.h"
+#include "version.h"
 
 namespace gregorian {
 
@@ -17,7 +18,6 @@ using FloatJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::
                                        bool, std::int64_t, std::uint64_t, float>;
 
 constexpr int kSchema = 1;
-constexpr const char* kVersion = "1.1.0";
 
 // A float as the library writes it, without building a value: the rows of a
 // long table allocate nothing.
@@ -60,7 +60,7 @@ void JsonReport::start(ReportFiles& files) {
   start["type"] = "start";
   start["schema"] = kSchema;
   start["program"] = "gregorian";
-  start["version"] = kVersion;
+  start["version"] = kProgramVersion;
   line(dumped(start));
 }
 

@@ -1,26 +1,12 @@
 #include "report/warnings.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "format/shown_value.h"
 #include "illumination/efficiency.h"
 #include "io/shown_text.h"
 
 namespace gregorian {
-
-namespace {
-
-// The shortest text that reads back as the value; non-finite values as the
-// reports show them.
-std::string shown(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0.0f ? "-Infinity" : "Infinity";
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-}  // namespace
 
 std::vector<std::string> designWarnings(const GregorianDesign& d) {
   std::vector<std::string> warnings;
@@ -29,26 +15,26 @@ std::vector<std::string> designWarnings(const GregorianDesign& d) {
   // below already names it (a focal length of -Infinity ends the dialog's
   // loop and is never a design).
   const auto notFinite = [&](const char* what, float value) {
-    warnings.push_back(std::string(what) + " " + shown(value) +
+    warnings.push_back(std::string(what) + " " + shownValue(value) +
                        " is not finite: no physical design");
   };
   if (std::isinf(d.focalLength)) notFinite("focal length", d.focalLength);
   if (faults.mainDiameterNotPositive) {
-    warnings.push_back("main diameter " + shown(d.mainDiameter) +
+    warnings.push_back("main diameter " + shownValue(d.mainDiameter) +
                        " is not positive: no physical design");
   } else if (std::isinf(d.mainDiameter)) {
     notFinite("main diameter", d.mainDiameter);
   }
   if (faults.subNotBelowMain) {
-    warnings.push_back("subreflector diameter " + shown(d.subDiameter) +
-                       " is not below the main diameter " + shown(d.mainDiameter) +
+    warnings.push_back("subreflector diameter " + shownValue(d.subDiameter) +
+                       " is not below the main diameter " + shownValue(d.mainDiameter) +
                        ": no physical design");
   } else if (std::isinf(d.subDiameter)) {
     notFinite("subreflector diameter", d.subDiameter);
   }
   if (std::isinf(d.effectiveFD)) notFinite("effective f/D", d.effectiveFD);
   if (faults.feedAngleNotBelow180) {
-    warnings.push_back("feed subtended angle " + shown(d.feedAngleDeg) +
+    warnings.push_back("feed subtended angle " + shownValue(d.feedAngleDeg) +
                        " degrees is not below 180: no physical design");
   }
   // Said only when nothing above already explains it.
@@ -70,11 +56,11 @@ std::vector<std::string> feedWarnings(const ApertureDistribution& a) {
 
 std::vector<std::string> frequencyWarnings(const Directivity& d) {
   if (std::isinf(d.frequencyGHz) && d.frequencyGHz > 0.0f) {
-    return {"frequency " + shown(d.frequencyGHz) +
+    return {"frequency " + shownValue(d.frequencyGHz) +
             " GHz is not finite: no physical wavelength, directivity or pattern"};
   }
   if (d.frequencyGHz > 0.0f) return {};
-  return {"frequency " + shown(d.frequencyGHz) +
+  return {"frequency " + shownValue(d.frequencyGHz) +
           " GHz is not positive: no physical wavelength, directivity or pattern"};
 }
 

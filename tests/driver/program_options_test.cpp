@@ -27,7 +27,7 @@ Outcome run(std::vector<const char*> arguments) {
 TEST(ProgramOptionsTest, VersionIsOneLine) {
   const Outcome o = run({"--version"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.out, "gregorian 1.1.0\n");
+  EXPECT_EQ(o.out, "gregorian 1.2.0\n");
   EXPECT_EQ(o.err, "");
 }
 

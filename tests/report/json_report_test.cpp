@@ -13,6 +13,7 @@
 #include "format/record.h"
 #include "support/reference_pass.h"
 #include "support/session_runner.h"
+#include "version.h"
 
 namespace gregorian {
 namespace {
@@ -91,6 +92,8 @@ TEST(JsonReportTest, EveryResultOfASessionInOrder) {
       "feed",  "uspace", "directivity", "angular", "sweep",  "end"};
   EXPECT_EQ(types, expected);
   EXPECT_EQ(all.front().at("schema"), 1);
+  // The version --version prints.
+  EXPECT_EQ("gregorian " + all.front().at("version").get<std::string>(), kVersionText);
   EXPECT_EQ(all.back().at("status"), 0);
   expectShortestFloats(text);
 }
