@@ -193,7 +193,26 @@ void SessionFiles::reserveNames(const fs::path& folder, NameRule names,
                     "' The " + quotedInLayout(writer) +
                         " would replace that file; choose another name.'"};
   refuseStandardFilesIn(reserved);
+  // Two reports writing one file would leave only the last one's.
+  for (const auto& [file, owner] : reservedFiles_) {
+    for (const fs::path& named : {file, linkTarget(file)}) {
+      if (reserved.names(named.filename().string()) &&
+          samePlace(named.parent_path().empty() ? "." : named.parent_path(), folder)) {
+        throw FatalError("the " + owner + " (" + shownName(file.string()) +
+                         ") is a file the " + reserved.writer + " would replace");
+      }
+    }
+  }
   reserved_.push_back(std::move(reserved));
+}
+
+void SessionFiles::reserveFile(const fs::path& file, std::string_view writer) {
+  if (const Reserved* reserved = reservedFor(file)) {
+    throw FatalError("the " + std::string(writer) + " (" + shownName(file.string()) +
+                     ") is a file the " + reserved->writer + " would replace");
+  }
+  ReportFiles::reserveFile(file, writer);
+  reservedFiles_.emplace_back(file, std::string(writer));
 }
 
 // The answers, the console or the warnings would be replaced in the middle

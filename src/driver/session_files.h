@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "io/output_file.h"
@@ -47,6 +48,9 @@ class SessionFiles final : public ReportFiles {
   void createFolder(const std::filesystem::path& folder, std::string_view role) override;
   void reserveNames(const std::filesystem::path& folder, NameRule names,
                     std::string_view writer) override;
+  // Fatal when another report would write the same file, whichever of the
+  // two declares itself first.
+  void reserveFile(const std::filesystem::path& file, std::string_view writer) override;
   // Fatal, naming both files, when path leads to a file the session keeps.
   std::unique_ptr<ReportFile> create(const std::filesystem::path& path,
                                      std::string_view role) override;
@@ -78,6 +82,8 @@ class SessionFiles final : public ReportFiles {
   std::vector<KeptFile> kept_;
   // A deque: a refusal handed out points into an element.
   std::deque<Reserved> reserved_;
+  // The single files reserved, and which report writes each.
+  std::vector<std::pair<std::filesystem::path, std::string>> reservedFiles_;
 };
 
 }  // namespace gregorian

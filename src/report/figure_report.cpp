@@ -36,7 +36,10 @@ void FigureReport::start(ReportFiles& files) {
   files_ = &files;
 }
 
-void FigureReport::finish(SessionEnd) { writePage(); }
+void FigureReport::finish(SessionEnd end) {
+  if (end == SessionEnd::Failed && !logged_ && pictures_ == 0) return;
+  writePage();
+}
 
 FigureReport::PictureFiles FigureReport::startPicture(std::string_view kind) {
   char number[16];

@@ -30,8 +30,12 @@ class FigureReport final : public Reporter {
   void start(ReportFiles& files) override;
   void logOpened(std::string_view name) override { page_.setLogName(name); }
   // The page shows the log's text with the pictures among it.
-  void logText(std::string_view bytes) override { page_.appendText(bytes); }
-  // Writes the page as it stands, also after a failure.
+  void logText(std::string_view bytes) override {
+    page_.appendText(bytes);
+    logged_ = true;
+  }
+  // Writes the page as it stands, also after a failure; a session that
+  // failed before its log said a word (a refused results file) has no page.
   void finish(SessionEnd end) override;
 
   void design(const GregorianDesign& design) override;
@@ -72,6 +76,7 @@ class FigureReport final : public Reporter {
   ReportFiles* files_ = nullptr;
   SessionPage page_;
   int pictures_ = 0;
+  bool logged_ = false;
 
   // The results the next pictures belong to.
   std::optional<GregorianDesign> design_;

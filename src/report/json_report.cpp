@@ -49,12 +49,7 @@ std::string dumped(const FloatJson& object) {
 
 void JsonReport::start(ReportFiles& files) {
   // Its one name: no log or export may take it.
-  files.reserveNames(
-      path_.parent_path().empty() ? "." : path_.parent_path(),
-      [name = path_.filename().string()](std::string_view taken) {
-        return taken == name;
-      },
-      "results file");
+  files.reserveFile(path_, "results file");
   file_ = files.create(path_, "results file");
   FloatJson start;
   start["type"] = "start";

@@ -135,6 +135,30 @@ TEST_F(DialogTest, StandardFilesThePicturesTakeEndTheRunAtItsStart) {
   }
 }
 
+// The results file and the pictures never write one file: a results file
+// named as a picture or the page, or through a link, ends the run at its
+// start, before a question, and no file of the session is written.
+TEST_F(DialogTest, TheResultsFileIsNoFileThePicturesWrite) {
+  // The session's folder is emptied at its start: the link lives outside.
+  ScratchFolder outside;
+  const fs::path linked = outside.path() / "linked.jsonl";
+  fs::create_symlink(folder_.path() / "pics" / "04-pattern-angular.csv", linked);
+  for (const fs::path& json :
+       {fs::path("pics/index.html"), fs::path("pics/01-design.svg"), linked}) {
+    SCOPED_TRACE(json);
+    SessionSetup setup;
+    setup.options.plotsFolder = "pics";
+    setup.options.jsonFile = json;
+    const SessionRun s = runSession(kPass, folder_, setup);
+    EXPECT_EQ(s.status, 2);
+    EXPECT_EQ(s.err, "gregorian: the results file (" + (folder_.path() / json).string() +
+                         ") is a file the pictures would replace\n");
+    EXPECT_TRUE(s.consoleAtWait.empty()) << "a question was asked";
+    EXPECT_FALSE(fs::exists(folder_.path() / "pics" / "index.html"));
+    EXPECT_FALSE(fs::exists(folder_.path() / json));
+  }
+}
+
 // A file the session keeps that a picture's name leads to only once the
 // session runs (a link made meanwhile) ends the run when that picture is
 // written, naming both files; the kept file is as it was.
