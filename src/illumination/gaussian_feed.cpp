@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "illumination/cone_power.h"
 #include "format/shown_value.h"
+#include "illumination/cone_power.h"
 
 namespace gregorian {
 

@@ -9,8 +9,8 @@
 #include <numbers>
 #include <sstream>
 
-#include "illumination/cone_power.h"
 #include "format/shown_value.h"
+#include "illumination/cone_power.h"
 #include "io/shown_text.h"
 
 namespace gregorian {

@@ -47,11 +47,12 @@ class ReportFiles {
   // The one name a report will write (the results file): as reserveNames,
   // and no other report may write it either.
   virtual void reserveFile(const std::filesystem::path& file, std::string_view writer) {
-    reserveNames(file.parent_path().empty() ? "." : file.parent_path(),
-                 [name = file.filename().string()](std::string_view taken) {
-                   return taken == name;
-                 },
-                 writer);
+    reserveNames(
+        file.parent_path().empty() ? "." : file.parent_path(),
+        [name = file.filename().string()](std::string_view taken) {
+          return taken == name;
+        },
+        writer);
   }
   // A file to be written whole under path; role says what it is in messages
   // ("picture file"). A file that cannot be created, or that would replace
