@@ -25,8 +25,17 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// Every form that the deletes below may release is replaced alike: the
+// library's nothrow new (std::stable_sort's buffer) must not come from the
+// sanitizer's allocator and go back to free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (counting) ++allocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace gregorian {
 namespace {
