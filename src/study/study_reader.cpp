@@ -1,6 +1,7 @@
 #include "study/study_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <tuple>
@@ -353,6 +354,31 @@ void LayoutReader::readSweep(const TableItem& item, Design& design, std::int32_t
   design.sweep = sweep;
 }
 
+// The table header that the parser could not take: the first line that
+// opens one ("[" or "[[") with no key after it; the file's start when none
+// is found.
+Place headerWithoutKey(std::string_view text) {
+  const auto keyStart = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-' ||
+           c == '"' || c == '\'';
+  };
+  std::uint32_t line = 1;
+  for (std::size_t start = 0; start < text.size(); ++line) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view row = text.substr(start, end - start);
+    std::size_t at = row.find_first_not_of(" \t");
+    if (at != std::string_view::npos && row[at] == '[') {
+      at += row.compare(at, 2, "[[") == 0 ? 2 : 1;
+      at = std::min(row.find_first_not_of(" \t", at), row.size());
+      if (at == row.size() || !keyStart(row[at])) {
+        return {0, line, static_cast<std::uint32_t>(at + 1)};
+      }
+    }
+    start = end + 1;
+  }
+  return {0, 1, 1};
+}
+
 }  // namespace
 
 StudyReading readStudy(std::string_view text, const std::string& fileName,
@@ -369,6 +395,10 @@ StudyReading readStudy(std::string_view text, const std::string& fileName,
     } catch (const toml::parse_error& failure) {
       const toml::source_position at = failure.source().begin;
       values.error({0, at.line, at.column}, std::string(failure.description()));
+      parsed = false;
+    } catch (const TomlParserFault&) {
+      const Place at = headerWithoutKey(text);
+      values.error(at, "expected a key in the table header");
       parsed = false;
     }
   }

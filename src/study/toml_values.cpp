@@ -10,6 +10,8 @@
 
 namespace gregorian {
 
+void throwTomlParserFault(const char* check) { throw TomlParserFault(check); }
+
 namespace {
 
 Place placeOf(const toml::source_region& source, std::int32_t argument,
@@ -46,6 +48,8 @@ TomlValues::TomlValues(std::string_view text, Study& study) : text_(text), study
         if (o.parsed.size() != 1 || o.value() == nullptr) wrong = "one value only";
       } catch (const toml::parse_error& failure) {
         wrong = "the value is not TOML: " + std::string(failure.description());
+      } catch (const TomlParserFault&) {
+        wrong = "the value is not TOML";
       }
     }
     if (!wrong.empty()) {

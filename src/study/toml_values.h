@@ -4,7 +4,31 @@
 // series of values, free values, texts, flags and lists of tables. A fault
 // becomes an error with its place, and the reader concerned returns nothing.
 
+#include <stdexcept>
+
+namespace gregorian {
+
+// toml++ 3.3 guards a precondition of its own parser with an assertion that
+// malformed input reaches (a table header such as "[}" or "[[["): the
+// assertion throws this instead of ending the program, and the reader
+// refuses the file as it refuses any other that is not TOML.
+struct TomlParserFault : std::logic_error {
+  using std::logic_error::logic_error;
+};
+// Out of line: where the library's function cannot throw, a failed check
+// still ends the program, as the assertion did.
+[[noreturn]] void throwTomlParserFault(const char* check);
+
+}  // namespace gregorian
+
+// The library turns its assertions into assumptions under NDEBUG, which
+// would make such input undefined behaviour: they stay checks here.
+#pragma push_macro("NDEBUG")
+#undef NDEBUG
+#define TOML_ASSERT(expr) \
+  ((expr) ? static_cast<void>(0) : ::gregorian::throwTomlParserFault(#expr))
 #include <toml++/toml.h>
+#pragma pop_macro("NDEBUG")
 
 #include <cstdint>
 #include <optional>

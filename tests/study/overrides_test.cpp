@@ -77,6 +77,9 @@ TEST(OverrideTest, RefusedArguments) {
       {"value not TOML",
        {"detail=true", "log=x.log"},
        "argument 2 (log=x.log): the value is not TOML: "},
+      {"a table header the TOML parser cannot take",
+       {"level=1\n[}"},
+       "argument 1 (level=1\\x0a[}): the value is not TOML"},
       {"two values",
        {"level=1\nbeamwidth=2"},
        "argument 1 (level=1\\x0abeamwidth=2): "

@@ -302,6 +302,25 @@ TEST(StudyReaderTest, SyntaxErrorsNameTheirPlace) {
   EXPECT_EQ(error.rfind("s.toml:7:21: Error while parsing array", 0), 0u) << error;
 }
 
+// Table headers without a key break a precondition of the TOML library's own
+// parser, which it checks with an assertion: each is refused as any other
+// file that is not TOML, and the program goes on.
+TEST(StudyReaderTest, TableHeadersWithoutAKeyAreRefused) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"[}\n", "s.toml:1:2: expected a key in the table header"},
+      {"unit = \"mm\"\n  [[ }\n", "s.toml:2:6: expected a key in the table header"},
+      {"[[[1]]]\n", "s.toml:1:3: expected a key in the table header"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(firstError(c.text), c.expected);
+  }
+}
+
 TEST(StudyReaderTest, DefaultLogThatIsTheStudyFileIsRefused) {
   const StudyReading reading = readStudy(kOneDesign, "s.log", {});
   ASSERT_FALSE(reading.errors.empty());
