@@ -321,6 +321,36 @@ TEST(StudyReaderTest, TableHeadersWithoutAKeyAreRefused) {
   }
 }
 
+// Characters the TOML library's tables of whitespace miss (U+00A1 to U+0499,
+// U+2EDF to U+32D7 but U+3000, U+FCC7 to U+FEFE) are read as what they are
+// wherever the parser asks whether a character is whitespace; under the
+// sanitizers a case that falls into the library's unreachable branch fails.
+TEST(StudyReaderTest, CharactersTheTomlTablesMissAreNoWhitespace) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"\u00e9 = 1\n",
+       "s.toml:1:1: Error while parsing root table: expected keys, tables, whitespace or "
+       "comments, saw '\u00e9'"},
+      {"x = 1\u02bf\n",
+       "s.toml:1:6: Error while parsing decimal integer: expected digit, saw '\u02bf'"},
+      {"x = 1\u3001\n",
+       "s.toml:1:6: Error while parsing decimal integer: expected digit, saw '\u3001'"},
+      {"x = 1\ufe30\n",
+       "s.toml:1:6: Error while parsing decimal integer: expected digit, saw '\ufe30'"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(firstError(c.text), c.expected);
+  }
+  // In a text and a comment they are only text.
+  const Study study =
+      readValid(std::string(kOneDesign) + "# r\u00e9sum\u00e9 \u3001\ufe30\n");
+  EXPECT_EQ(study.designs.size(), 1u);
+}
+
 TEST(StudyReaderTest, DefaultLogThatIsTheStudyFileIsRefused) {
   const StudyReading reading = readStudy(kOneDesign, "s.log", {});
   ASSERT_FALSE(reading.errors.empty());
