@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "io/shown_text.h"
 #include "study/study_rules.h"
 #include "study/toml_values.h"
 
@@ -394,7 +395,10 @@ StudyReading readStudy(std::string_view text, const std::string& fileName,
       root = toml::parse(text, std::string_view(fileName));
     } catch (const toml::parse_error& failure) {
       const toml::source_position at = failure.source().begin;
-      values.error({0, at.line, at.column}, std::string(failure.description()));
+      // The library quotes the character it stopped at as it stands in the
+      // file, a control character included.
+      values.error({0, at.line, at.column},
+                   shownText(failure.description(), kShownLength));
       parsed = false;
     } catch (const TomlParserFault&) {
       const Place at = headerWithoutKey(text);

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "format/typed_number.h"
+#include "io/shown_text.h"
+#include "io/shown_text.h"
 #include "study/source_text.h"
 #include "study/study_rules.h"
 
@@ -47,7 +49,8 @@ TomlValues::TomlValues(std::string_view text, Study& study) : text_(text), study
             toml::parse(std::string_view(o.document), std::string_view("argument"));
         if (o.parsed.size() != 1 || o.value() == nullptr) wrong = "one value only";
       } catch (const toml::parse_error& failure) {
-        wrong = "the value is not TOML: " + std::string(failure.description());
+        wrong =
+            "the value is not TOML: " + shownText(failure.description(), kShownLength);
       } catch (const TomlParserFault&) {
         wrong = "the value is not TOML";
       }

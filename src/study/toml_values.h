@@ -15,6 +15,9 @@ namespace gregorian {
 struct TomlParserFault : std::logic_error {
   using std::logic_error::logic_error;
 };
+// How much of the TOML library's description of a fault a refusal shows.
+inline constexpr std::size_t kShownLength = 300;
+
 // Out of line: where the library's function cannot throw, a failed check
 // still ends the program, as the assertion did.
 [[noreturn]] void throwTomlParserFault(const char* check);

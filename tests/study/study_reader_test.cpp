@@ -302,6 +302,16 @@ TEST(StudyReaderTest, SyntaxErrorsNameTheirPlace) {
   EXPECT_EQ(error.rfind("s.toml:7:21: Error while parsing array", 0), 0u) << error;
 }
 
+// The TOML library quotes the character it stopped at as it stands: a
+// control character reaches the refusal escaped, as in every message.
+TEST(StudyReaderTest, ControlCharactersInTheLibrarysMessagesAreEscaped) {
+  EXPECT_EQ(firstError("unit = \"mm\"\ndetail = t\x02rue\n"),
+            "s.toml:2:11: Error while parsing boolean: expected 'true', saw 't\\x02'");
+  EXPECT_EQ(firstError(kOneDesign, {"detail=t\x1b[31mrue"}),
+            "argument 1 (detail=t\\x1b[31mrue): the value is not TOML: Error while "
+            "parsing boolean: expected 'true', saw 't\\x1b'");
+}
+
 // Table headers without a key break a precondition of the TOML library's own
 // parser, which it checks with an assertion: each is refused as any other
 // file that is not TOML, and the program goes on.
