@@ -6,7 +6,6 @@
 
 #include "format/typed_number.h"
 #include "io/shown_text.h"
-#include "io/shown_text.h"
 #include "study/source_text.h"
 #include "study/study_rules.h"
 
