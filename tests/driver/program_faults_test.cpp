@@ -170,16 +170,21 @@ TEST_F(DialogTest, ProgramStoppedDuringAnExportKeepsTheEarlierFile) {
         setrlimit(RLIMIT_CORE, &noCore);
         ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever this test ignores
         setenv("TMPDIR", temporaries.c_str(), 1);
-        if (!leaveRoot()) _exit(77);
+        // As another user, in a build folder that user may not enter (a
+        // private clone), the program cannot be started: nothing to test.
+        if (!leaveRoot() || access(GREGORIAN_PROGRAM, X_OK) != 0) _exit(77);
       });
       const std::string typed =
           std::string("report.log\n36\n120\n12\n0.4\nn\ny\n") + place.typed + "\n";
-      ASSERT_EQ(write(child.input, typed.data(), typed.size()),
-                static_cast<ssize_t>(typed.size()));
+      // A child that gave up at once (77) may have closed its input already.
+      const bool written = write(child.input, typed.data(), typed.size()) ==
+                           static_cast<ssize_t>(typed.size());
       const std::string prompt = " Enter diameter  start,stop,# ";
-      if (!readUntil(child.output, prompt).ends_with(prompt)) {
+      if (!written || !readUntil(child.output, prompt).ends_with(prompt)) {
         const int raw = statusOf(child);
-        if (WIFEXITED(raw) && WEXITSTATUS(raw) == 77) GTEST_SKIP() << "cannot leave root";
+        if (WIFEXITED(raw) && WEXITSTATUS(raw) == 77) {
+          GTEST_SKIP() << "cannot run the program as another user";
+        }
         FAIL() << "the program ended before the diameters: " << raw;
       }
       while (!readingStandardInput(child.pid)) {
