@@ -6,26 +6,20 @@
 
 #include "driver/options.h"
 #include "driver/program.h"
+#include "support/session_runner.h"
 
 namespace gregorian {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+// A session the program would run: one answer, then the end.
+constexpr const char* kAnswers = "/dev/null\n0\n";
 
-Outcome run(std::vector<const char*> arguments) {
-  std::istringstream in("/dev/null\n0\n");
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runProgram(arguments, in, out, err, {});
-  return {status, out.str(), err.str()};
+ProgramRun run(const std::vector<std::string>& arguments) {
+  return runArguments(arguments, kAnswers);
 }
 
 TEST(ProgramOptionsTest, VersionIsOneLine) {
-  const Outcome o = run({"--version"});
+  const ProgramRun o = run({"--version"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, "gregorian 1.2.0\n");
   EXPECT_EQ(o.err, "");
@@ -35,7 +29,7 @@ TEST(ProgramOptionsTest, VersionIsOneLine) {
 // the session, the conventions of the answers and files, scripted use and
 // the exit statuses.
 TEST(ProgramOptionsTest, HelpStatesTheSessionAndItsConventions) {
-  const Outcome o = run({"--help"});
+  const ProgramRun o = run({"--help"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.out.rfind(std::string(kUsageText) + "\n\n", 0), 0u);
@@ -59,7 +53,7 @@ TEST(ProgramOptionsTest, HelpStatesTheSessionAndItsConventions) {
 
 // Anything else on the command line is refused before the dialog starts.
 TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
-  for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"--bogus"},
            {"-h"},
            {"--help", "extra"},
@@ -97,7 +91,7 @@ TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
            {"study", "a.toml", "--plots", "a", "--plots", "b"},
            {"study", "a.toml", "--"}}) {
     SCOPED_TRACE(testing::PrintToString(arguments));
-    const Outcome o = run(arguments);
+    const ProgramRun o = run(arguments);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(
@@ -135,7 +129,7 @@ TEST(ProgramOptionsTest, StudyTakesItsFileOverridesAndOptions) {
 }
 
 TEST(ProgramOptionsTest, WithoutOptionsTheDialogRuns) {
-  const Outcome o = run({});
+  const ProgramRun o = run({});
   EXPECT_EQ(o.status, 0);
   EXPECT_TRUE(o.out.ends_with("Stop - Program terminated.\n")) << o.out;
 }

@@ -18,18 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int runArguments(std::vector<std::string> arguments, std::string& out, std::string& err) {
-  std::vector<const char*> pointers;
-  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
-  std::istringstream in;
-  std::ostringstream outStream;
-  std::ostringstream errStream;
-  const int status = runProgram(pointers, in, outStream, errStream, {});
-  out = outStream.str();
-  err = errStream.str();
-  return status;
-}
-
 // The ring-focus example's design and first feed, with one or two values
 // left free.
 constexpr const char* kDesign = R"(unit = "mm"
@@ -56,10 +44,9 @@ class StudyOptimumTest : public testing::Test {
   nlohmann::json optimum(const std::vector<std::string>& overrides) {
     std::vector<std::string> arguments = {"study", (folder_.path() / "o.toml").string()};
     arguments.insert(arguments.end(), overrides.begin(), overrides.end());
-    std::string out;
-    std::string err;
-    EXPECT_EQ(runArguments(arguments, out, err), 0) << err;
-    EXPECT_EQ(err, "");
+    const ProgramRun run = runArguments(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     return nlohmann::json::parse(readFile(folder_.path() / "o.optimum.json"));
   }
 
@@ -68,9 +55,8 @@ class StudyOptimumTest : public testing::Test {
                          const std::string& key) {
     std::vector<std::string> arguments = {"study", (folder_.path() / "o.toml").string()};
     arguments.insert(arguments.end(), overrides.begin(), overrides.end());
-    std::string out;
-    std::string err;
-    EXPECT_EQ(runArguments(arguments, out, err), 0) << err;
+    const ProgramRun run = runArguments(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
     std::istringstream rows(readFile(folder_.path() / "o.jsonl"));
     nlohmann::json best;
     double largest = -1e300;

@@ -20,23 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome runArguments(const std::vector<std::string>& arguments,
-                     const DialogOptions& streams = {}) {
-  std::vector<const char*> pointers;
-  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runProgram(pointers, in, out, err, streams);
-  return {status, out.str(), err.str()};
-}
-
 void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -94,7 +77,7 @@ TEST(StudyRunTest, ExamplesWriteWhatTheirAnswerFilesWrite) {
     ASSERT_EQ(dialog.status, 0) << dialog.err;
     writeFile(studied.path() / study, exampleFile(study));
 
-    const Outcome o = runArguments({"study", (studied.path() / study).string()});
+    const ProgramRun o = runArguments({"study", (studied.path() / study).string()});
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.err, "");
     std::string account = c.account;
@@ -122,7 +105,7 @@ TEST(StudyRunTest, OptionsReachTheDialogRun) {
   ASSERT_EQ(runSession(linesOf(exampleFile("feed_tradeoff.txt")), answered, setup).status,
             0);
   writeFile(studied.path() / "s.toml", exampleFile("feed_tradeoff.toml"));
-  const Outcome o =
+  const ProgramRun o =
       runArguments({"study", (studied.path() / "s.toml").string(), "--plots",
                     (studied.path() / "pictures").string(), "--json",
                     (studied.path() / "results.jsonl").string(), "--budget"});
@@ -243,7 +226,7 @@ TEST(StudyRunTest, RefusedBeforeAnythingIsWritten) {
     const std::map<std::string, std::string> before = filesIn(folder.path());
     std::vector<std::string> arguments = {"study", prefix + "s.toml"};
     for (const std::string& argument : c.arguments) arguments.push_back(placed(argument));
-    const Outcome o = runArguments(arguments, streams);
+    const ProgramRun o = runArguments(arguments, "", streams);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, placed(c.err) + "\n");
@@ -264,8 +247,8 @@ TEST(StudyRunTest, ResultsThatWouldReplaceTheInputAreRefused) {
   streams.standardInput = input;
   const std::map<std::string, std::string> before = filesIn(folder.path());
   const std::string study = (folder.path() / "s.toml").string();
-  const Outcome o = runArguments(
-      {"study", study, "feed_angle=[100,110,120]", "--shard", "2/3"}, streams);
+  const ProgramRun o = runArguments(
+      {"study", study, "feed_angle=[100,110,120]", "--shard", "2/3"}, "", streams);
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.err, study + ": \"s.2-of-3.jsonl\" is the program's input\n");
   EXPECT_EQ(filesIn(folder.path()), before);

@@ -18,22 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome runArguments(std::vector<std::string> arguments) {
-  std::vector<const char*> pointers;
-  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runProgram(pointers, in, out, err, {});
-  return {status, out.str(), err.str()};
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -68,7 +52,7 @@ class StudyTableTest : public testing::Test {
  protected:
   void SetUp() override { std::ofstream(folder_.path() / "t.toml") << kTrade; }
 
-  Outcome study(std::vector<std::string> more = {}) {
+  ProgramRun study(std::vector<std::string> more = {}) {
     std::vector<std::string> arguments = {"study", (folder_.path() / "t.toml").string()};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return runArguments(arguments);
@@ -81,7 +65,7 @@ class StudyTableTest : public testing::Test {
 };
 
 TEST_F(StudyTableTest, TheSameRowsWhateverTheThreads) {
-  const Outcome one = study({"--threads", "1"});
+  const ProgramRun one = study({"--threads", "1"});
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_EQ(one.err, "");
   const std::string csv = file("t.csv");
@@ -113,7 +97,7 @@ TEST_F(StudyTableTest, ShardsPutTogetherAreTheWhole) {
     std::vector<std::string> jsonRows = {json.front()};
     for (int k = 1; k <= parts; ++k) {
       const std::string part = std::to_string(k) + "-of-" + std::to_string(parts);
-      const Outcome o =
+      const ProgramRun o =
           study({"--shard", std::to_string(k) + "/" + std::to_string(parts)});
       ASSERT_EQ(o.status, 0) << o.err;
       const std::vector<std::string> partCsv = linesOf(file("t." + part + ".csv"));
@@ -132,7 +116,7 @@ TEST_F(StudyTableTest, ShardsPutTogetherAreTheWhole) {
 // A design that cannot be built keeps its inputs and nothing else, and one
 // warning counts such designs.
 TEST_F(StudyTableTest, DesignsThatCannotBeBuiltGiveRowsOfNulls) {
-  const Outcome o = study({"feed_angle=[120, 180, 190]", "level=12"});
+  const ProgramRun o = study({"feed_angle=[120, 180, 190]", "level=12"});
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.err,
             "gregorian: warning: 2 of 3 combinations are no design that can be built: "
@@ -179,7 +163,7 @@ TEST_F(StudyTableTest, TheLogHoldsEachCombinationOnRequest) {
 // study over two values draws nothing.
 TEST_F(StudyTableTest, PicturesOfAStudyOverOneValue) {
   const std::string pictures = (folder_.path() / "pictures").string();
-  const Outcome o =
+  const ProgramRun o =
       study({"feed_angle=[130, 110, 120]", "level=12", "--plots", pictures});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find(pictures + "/efficiency-design-1-feed-2.svg"), std::string::npos);

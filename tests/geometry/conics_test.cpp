@@ -11,17 +11,9 @@
 namespace gregorian {
 namespace {
 
-struct Case {
-  const char* label;
-  float F;
-  float D;
-  float Ds;
-  float typedFD;
-};
-
 // The ring focus in front of the feed, behind it (axis tilt past 90
 // degrees), and a wide feed angle typed as an angle (-150 degrees).
-constexpr Case kDesigns[] = {
+constexpr NamedDesign kDesigns[] = {
     {"ring focus in front of the feed", 36.0f, 120.0f, 12.0f, 0.4f},
     {"ring focus behind the feed", 0.4f, 1.0f, 0.2f, 0.4f},
     {"wide feed angle", 30.0f, 100.0f, 20.0f, -150.0f},
@@ -42,9 +34,9 @@ double distance(Point a, Point b) { return std::hypot(a.rho - b.rho, a.z - b.z);
 // The exact surfaces are the design's own, up to the rounding of its
 // single-precision fields.
 TEST(ConicsTest, MatchTheSinglePrecisionDesign) {
-  for (const Case& c : kDesigns) {
+  for (const NamedDesign& c : kDesigns) {
     SCOPED_TRACE(c.label);
-    const GregorianDesign g = designFor(c.F, c.D, c.Ds, c.typedFD).design;
+    const GregorianDesign g = c.design();
     const ExactSurfaces s = exactSurfaces(g);
     ASSERT_TRUE(surfacesFault(s).empty()) << surfacesFault(s);
     const double e = static_cast<double>(g.eccentricity);
@@ -66,9 +58,9 @@ TEST(ConicsTest, MatchTheSinglePrecisionDesign) {
 // to the feed and the ring focus, and a point of the parabola is as far
 // from the ring focus as from the directrix F below the vertex plane.
 TEST(ConicsTest, SurfacesHaveTheirFocalProperties) {
-  for (const Case& c : kDesigns) {
+  for (const NamedDesign& c : kDesigns) {
     SCOPED_TRACE(c.label);
-    const ExactSurfaces s = exactSurfaces(designFor(c.F, c.D, c.Ds, c.typedFD).design);
+    const ExactSurfaces s = exactSurfaces(c.design());
     const Point feed{0.0, s.feedHeight};
     const Point ringFocus{s.innerRadius, s.focalLength};
     const double majorAxis =
@@ -89,9 +81,9 @@ TEST(ConicsTest, SurfacesHaveTheirFocalProperties) {
 // half angle on the vertex ring, after the subreflector's rim directly above
 // the ring focus.
 TEST(ConicsTest, RayMapEndsOnTheRimAndTheVertexRing) {
-  for (const Case& c : kDesigns) {
+  for (const NamedDesign& c : kDesigns) {
     SCOPED_TRACE(c.label);
-    const ExactSurfaces s = exactSurfaces(designFor(c.F, c.D, c.Ds, c.typedFD).design);
+    const ExactSurfaces s = exactSurfaces(c.design());
     const double tolerance = 1e-13 * 2.0 * s.rimRadius;
     EXPECT_NEAR(exactRayMap(s, 0.0).radius, s.rimRadius, tolerance);
     EXPECT_NEAR(exactRayMap(s, s.feedHalfAngle).radius, s.innerRadius, tolerance);
@@ -102,9 +94,9 @@ TEST(ConicsTest, RayMapEndsOnTheRimAndTheVertexRing) {
 // Against a central difference of step 1e-5 rad, whose own error (h^2/6
 // times the third derivative) stays below 1e-9 of the slope here.
 TEST(ConicsTest, RayMapSlopeIsTheDerivativeOfItsRadius) {
-  for (const Case& c : kDesigns) {
+  for (const NamedDesign& c : kDesigns) {
     SCOPED_TRACE(c.label);
-    const ExactSurfaces s = exactSurfaces(designFor(c.F, c.D, c.Ds, c.typedFD).design);
+    const ExactSurfaces s = exactSurfaces(c.design());
     constexpr double h = 1e-5;
     for (const double fraction : {0.0, 0.25, 0.5, 0.75, 1.0}) {
       SCOPED_TRACE(fraction);

@@ -16,16 +16,8 @@ double distance(MeridianPoint a, MeridianPoint b) {
   return std::hypot(a.rho - b.rho, a.z - b.z);
 }
 
-struct Case {
-  const char* label;
-  float F;
-  float D;
-  float Ds;
-  float typedFD;
-};
-
 // Ring focus in front of the feed, and behind it (axis tilt 101.31 degrees).
-constexpr Case kDesigns[] = {
+constexpr NamedDesign kDesigns[] = {
     {"ring focus in front of the feed", 36.0f, 120.0f, 12.0f, 0.4f},
     {"ring focus behind the feed", 0.4f, 1.0f, 0.2f, 0.4f},
 };
@@ -37,9 +29,9 @@ constexpr Case kDesigns[] = {
 // vertex it travels F + h (the distance to the focus equals the height above
 // the directrix, F below the vertex).
 TEST(RayTraceTest, RaysFollowTheClosedFormsOfBothSurfaces) {
-  for (const Case& c : kDesigns) {
+  for (const NamedDesign& c : kDesigns) {
     SCOPED_TRACE(c.label);
-    const GregorianDesign g = designFor(c.F, c.D, c.Ds, c.typedFD).design;
+    const GregorianDesign g = c.design();
     const double F = c.F, D = c.D, Ds = c.Ds;
     const double psi = static_cast<double>(g.feedHalfAngle);
     const double u = (1.0 + std::cos(psi)) / std::sin(psi);
@@ -82,9 +74,9 @@ TEST(RayTraceTest, RaysFollowTheClosedFormsOfBothSurfaces) {
 // design's feed-to-subreflector distance; the aperture plane in front of
 // both.
 TEST(RayTraceTest, SurfacesCoverTheirExtentsOnBothHalves) {
-  for (const Case& c : kDesigns) {
+  for (const NamedDesign& c : kDesigns) {
     SCOPED_TRACE(c.label);
-    const GregorianDesign g = designFor(c.F, c.D, c.Ds, c.typedFD).design;
+    const GregorianDesign g = c.design();
     const double F = c.F, D = c.D, Ds = c.Ds;
     const double tolerance = 1e-6 * D;
     const CrossSection s = traceCrossSection(g, 7, 51);
@@ -118,9 +110,9 @@ TEST(RayTraceTest, SurfacesCoverTheirExtentsOnBothHalves) {
 // reflections at both surfaces here, the ring focus and the parabola's
 // closed form in the ray map.
 TEST(RayTraceTest, RaysMeetTheMainReflectorWhereTheRayMapSays) {
-  for (const Case& c : kDesigns) {
+  for (const NamedDesign& c : kDesigns) {
     SCOPED_TRACE(c.label);
-    const GregorianDesign g = designFor(c.F, c.D, c.Ds, c.typedFD).design;
+    const GregorianDesign g = c.design();
     const ExactSurfaces exact = exactSurfaces(g);
     const CrossSection s = traceCrossSection(g, 41, 2);
     ASSERT_TRUE(s.failure.empty()) << s.failure;

@@ -47,25 +47,17 @@ std::map<std::string, std::vector<CsvPoint>> readCurves(const std::string& csv) 
   return curves;
 }
 
-struct Case {
-  const char* label;
-  float F;
-  float D;
-  float Ds;
-  float typedFD;
-};
-
 // The ray fan is physics: read back from the CSV, every ray leaves the main
 // reflector parallel to the axis within 1e-6 rad, and all rays travel the
 // same distance from the feed to the aperture plane within 1e-6 D.
 TEST(DesignFigureTest, RaysInTheCsvLeaveParallelWithEqualPaths) {
-  const Case kCases[] = {
+  const NamedDesign kCases[] = {
       {"ring focus in front of the feed", 36.0f, 120.0f, 12.0f, 0.4f},
       {"ring focus behind the feed", 0.4f, 1.0f, 0.2f, 0.4f},
   };
-  for (const Case& c : kCases) {
+  for (const NamedDesign& c : kCases) {
     SCOPED_TRACE(c.label);
-    const GregorianDesign g = designFor(c.F, c.D, c.Ds, c.typedFD).design;
+    const GregorianDesign g = c.design();
     std::ostringstream svg, csv;
     writeDesignFigure(g, {}, svg, csv);
     const auto curves = readCurves(csv.str());

@@ -49,14 +49,7 @@ void expectLabelsClear(const std::string& svg) {
 // The designs of the examples and the extremes of scale and shape: every
 // dimension the report lists is labelled, and no label touches anything.
 TEST(FigureLabelsTest, DesignLabelsTouchNothing) {
-  struct Case {
-    const char* label;
-    float F;
-    float D;
-    float Ds;
-    float typedFD;
-  };
-  const Case kCases[] = {
+  const NamedDesign kCases[] = {
       {"example F 36, D 120, Ds 12, f/D 0.4", 36.0f, 120.0f, 12.0f, 0.4f},
       {"example 90 degree feed", 36.0f, 120.0f, 12.0f, -90.0f},
       {"example F 0.8, D 2, Ds 0.4, f/D 0.6", 0.8f, 2.0f, 0.4f, 0.6f},
@@ -66,10 +59,10 @@ TEST(FigureLabelsTest, DesignLabelsTouchNothing) {
       {"f/D 3", 36.0f, 120.0f, 12.0f, 3.0f},
       {"Ds/D 0.01", 36.0f, 120.0f, 1.2f, 0.4f},
   };
-  for (const Case& c : kCases) {
+  for (const NamedDesign& c : kCases) {
     SCOPED_TRACE(c.label);
     std::ostringstream svg, csv;
-    writeDesignFigure(designFor(c.F, c.D, c.Ds, c.typedFD).design, {}, svg, csv);
+    writeDesignFigure(c.design(), {}, svg, csv);
     const SvgScene scene = readSvgScene(svg.str());
     ASSERT_EQ(scene.frames.size(), 2u);
     std::vector<std::string> named;

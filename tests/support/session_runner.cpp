@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "driver/dialog.h"
+#include "driver/program.h"
 
 namespace gregorian {
 
@@ -80,6 +81,17 @@ class ScriptBuffer : public std::streambuf {
 };
 
 }  // namespace
+
+ProgramRun runArguments(const std::vector<std::string>& arguments,
+                        const std::string& input, const DialogOptions& streams) {
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = runProgram(pointers, in, out, err, streams);
+  return {status, out.str(), err.str()};
+}
 
 SessionRun runSession(const std::vector<std::string>& lines, const ScratchFolder& folder,
                       const SessionSetup& setup) {

@@ -33,6 +33,16 @@ class ScratchFolder {
 // The whole content of a file; empty when it does not exist.
 std::string readFile(const std::filesystem::path& path);
 
+// The whole program run on its arguments, as main runs it, with input and
+// its console and standard error in memory.
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+ProgramRun runArguments(const std::vector<std::string>& arguments,
+                        const std::string& input = "", const DialogOptions& streams = {});
+
 struct SessionRun {
   int status = -1;
   std::string console;

@@ -23,6 +23,17 @@ inline DesignedAntenna designFor(float focalLength, float mainDiameter, float su
                        previousHalfAngle);
 }
 
+// A design of a table of cases: its name and the four typed values.
+struct NamedDesign {
+  const char* label;
+  float F;
+  float D;
+  float Ds;
+  float typedFD;
+
+  GregorianDesign design() const { return designFor(F, D, Ds, typedFD).design; }
+};
+
 // Appends what is written through it to a shared transcript, each line
 // marked with the destination it went to ("C|..." or "L|..."), so that the
 // order in which two destinations receive their lines is visible.
