@@ -189,17 +189,22 @@ void SessionFiles::createFolder(const fs::path& folder, std::string_view role) {
 
 void SessionFiles::reserveNames(const fs::path& folder, NameRule names,
                                 std::string_view writer) {
-  Reserved reserved{folder, std::move(names), std::string(writer),
+  Reserved reserved{folder,
+                    std::move(names),
+                    std::string(writer),
                     "' The " + quotedInLayout(writer) +
-                        " would replace that file; choose another name.'"};
+                        " would replace that file; choose another name.'",
+                    {}};
   refuseStandardFilesIn(reserved);
   // Two reports writing one file would leave only the last one's.
-  for (const auto& [file, owner] : reservedFiles_) {
-    for (const fs::path& named : {file, linkTarget(file)}) {
+  for (const Reserved& earlier : reserved_) {
+    if (earlier.file.empty()) continue;
+    for (const fs::path& named : {earlier.file, linkTarget(earlier.file)}) {
       if (reserved.names(named.filename().string()) &&
           samePlace(named.parent_path().empty() ? "." : named.parent_path(), folder)) {
-        throw FatalError("the " + owner + " (" + shownName(file.string()) +
-                         ") is a file the " + reserved.writer + " would replace");
+        throw FatalError("the " + earlier.writer + " (" +
+                         shownName(earlier.file.string()) + ") is a file the " +
+                         reserved.writer + " would replace");
       }
     }
   }
@@ -211,8 +216,9 @@ void SessionFiles::reserveFile(const fs::path& file, std::string_view writer) {
     throw FatalError("the " + std::string(writer) + " (" + shownName(file.string()) +
                      ") is a file the " + reserved->writer + " would replace");
   }
+  // Reserved as its folder's one name (reserveNames), then marked as a file.
   ReportFiles::reserveFile(file, writer);
-  reservedFiles_.emplace_back(file, std::string(writer));
+  reserved_.back().file = file;
 }
 
 // The answers, the console or the warnings would be replaced in the middle

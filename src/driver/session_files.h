@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "io/output_file.h"
@@ -68,6 +67,8 @@ class SessionFiles final : public ReportFiles {
     NameRule names;
     std::string writer;
     std::string refusal;  // the layout that refuses a name
+    // The one file of a report that writes only one (reserveFile).
+    std::filesystem::path file;
   };
 
   void keep(const std::filesystem::path& path, std::string named);
@@ -82,8 +83,6 @@ class SessionFiles final : public ReportFiles {
   std::vector<KeptFile> kept_;
   // A deque: a refusal handed out points into an element.
   std::deque<Reserved> reserved_;
-  // The single files reserved, and which report writes each.
-  std::vector<std::pair<std::filesystem::path, std::string>> reservedFiles_;
 };
 
 }  // namespace gregorian
