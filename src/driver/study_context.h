@@ -11,6 +11,7 @@
 
 #include "driver/dialog.h"
 #include "driver/options.h"
+#include "driver/session_files.h"
 #include "study/study.h"
 #include "study/study_outputs.h"
 
@@ -35,6 +36,11 @@ struct StudyContext {
   bool budget = false;
   // Whether standard error shows a progress bar.
   bool progress = false;
+
+  // The files the program was started with, which no result may replace.
+  StandardFiles standardFiles() const {
+    return {streams.standardInput, streams.standardOutput, streams.standardError};
+  }
 };
 
 // The name of a file of the study as the user finds it from the current

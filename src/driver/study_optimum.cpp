@@ -70,9 +70,7 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
   const Goal goal = study.optimise->goal;
   const std::vector<DesignOptimum> optima = findOptima(study, patterns);
   const ResultsTable table(study);
-  SessionFiles files(context.folder,
-                     {context.streams.standardInput, context.streams.standardOutput,
-                      context.streams.standardError});
+  SessionFiles files(context.folder, context.standardFiles());
   try {
     const std::unique_ptr<ReportFile> result =
         files.create(context.folder / context.names.optimum, "optimum's file");

@@ -78,8 +78,7 @@ std::vector<ProtectedFile> startedWith(const DialogOptions& streams) {
   if (streams.standardOutput)
     kept.push_back({*streams.standardOutput, "the program's output"});
   if (streams.standardError)
-    kept.push_back(
-        {*streams.standardError, "the program's error output (standard error)"});
+    kept.push_back({*streams.standardError, "the program's error output"});
   return kept;
 }
 

@@ -211,9 +211,7 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
   const unsigned threads = threadCount(context.command);
   const std::uint64_t blockSize = std::clamp<std::uint64_t>(
       part.count / (threads * kBlocksPerThread), 1, kLargestBlock);
-  SessionFiles files(context.folder,
-                     {context.streams.standardInput, context.streams.standardOutput,
-                      context.streams.standardError});
+  SessionFiles files(context.folder, context.standardFiles());
   RowBlock sums;
   std::vector<FigureSample> samples;
   std::vector<std::string> pictures;
