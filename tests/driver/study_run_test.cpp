@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -237,21 +238,31 @@ TEST(StudyRunTest, RefusedBeforeAnythingIsWritten) {
 // The results, which the study file does not name, are no file the
 // program was started with either.
 TEST(StudyRunTest, ResultsThatWouldReplaceTheInputAreRefused) {
-  ScratchFolder folder;
-  writeFile(folder.path() / "s.toml", kStudy);
-  writeFile(folder.path() / "in.txt", "answers\n");
-  fs::create_symlink("in.txt", folder.path() / "s.2-of-3.jsonl");
-  DialogOptions streams;
-  FileIdentity input;
-  ASSERT_TRUE(identityOfPath(folder.path() / "in.txt", input));
-  streams.standardInput = input;
-  const std::map<std::string, std::string> before = filesIn(folder.path());
-  const std::string study = (folder.path() / "s.toml").string();
-  const ProgramRun o = runArguments(
-      {"study", study, "feed_angle=[100,110,120]", "--shard", "2/3"}, "", streams);
-  EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err, study + ": \"s.2-of-3.jsonl\" is the program's input\n");
-  EXPECT_EQ(filesIn(folder.path()), before);
+  struct Case {
+    std::optional<FileIdentity> DialogOptions::*stream;
+    const char* named;
+  };
+  const Case kCases[] = {{&DialogOptions::standardInput, "the program's input"},
+                         {&DialogOptions::standardOutput, "the program's output"},
+                         {&DialogOptions::standardError, "the program's error output"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.named);
+    ScratchFolder folder;
+    writeFile(folder.path() / "s.toml", kStudy);
+    writeFile(folder.path() / "stream.txt", "kept\n");
+    fs::create_symlink("stream.txt", folder.path() / "s.2-of-3.jsonl");
+    DialogOptions streams;
+    FileIdentity kept;
+    ASSERT_TRUE(identityOfPath(folder.path() / "stream.txt", kept));
+    streams.*c.stream = kept;
+    const std::map<std::string, std::string> before = filesIn(folder.path());
+    const std::string study = (folder.path() / "s.toml").string();
+    const ProgramRun o = runArguments(
+        {"study", study, "feed_angle=[100,110,120]", "--shard", "2/3"}, "", streams);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, study + ": \"s.2-of-3.jsonl\" is " + c.named + "\n");
+    EXPECT_EQ(filesIn(folder.path()), before);
+  }
 }
 
 TEST(StudyRunTest, AStudyFileThatCannotBeReadIsNamed) {
