@@ -26,8 +26,11 @@ SANITIZER_ENV  := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_che
 
 # WERROR=ON makes every compiler warning an error (CI sets it).
 WERROR ?= OFF
+# A compiler cache, where the machine has one, makes a second build folder
+# (a sanitizer build, another clone) reuse what an earlier build compiled.
+CCACHE := $(shell command -v ccache 2>/dev/null)
 CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DGREGORIAN_WERROR=$(WERROR) \
-            --log-level=WARNING
+            $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)) --log-level=WARNING
 
 .PHONY: all build run test bench sanitize fuzz-build fuzz fuzz-smoke format-check clean
 
