@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pattern/pattern_kind.h"
 #include "plot/chart.h"
 #include "plot/thinning.h"
 #include "report/decibel_range.h"
@@ -16,8 +17,6 @@
 #include "report/figure_text.h"
 
 namespace gregorian {
-
-enum class PatternKind { USpace, Angular };
 
 // What a pattern picture says of its values besides the rows.
 struct PatternText {

@@ -14,6 +14,7 @@
 #include "geometry/length_unit.h"
 #include "geometry/range.h"
 #include "illumination/sweep.h"
+#include "pattern/pattern_kind.h"
 
 namespace gregorian {
 
@@ -67,8 +68,6 @@ struct Export {
   CountRange range;
   Place place;
 };
-
-enum class PatternKind { USpace, Angular };
 
 struct Pattern {
   PatternKind kind = PatternKind::USpace;
