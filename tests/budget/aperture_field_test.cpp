@@ -18,7 +18,7 @@
 #include "illumination/measured_feed.h"
 
 namespace gregorian {
-namespace {
+namespace aperture_field_test {
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -168,5 +168,5 @@ TEST(ApertureFieldTest, MeasuredPhaseAndPhaseCentreOffsetAgree) {
   EXPECT_NEAR(byTable.phaseEfficiency, byOffset.phaseEfficiency, 1e-6);
 }
 
-}  // namespace
+}  // namespace aperture_field_test
 }  // namespace gregorian

@@ -10,7 +10,7 @@
 #include "illumination/cosq_feed.h"
 
 namespace gregorian {
-namespace {
+namespace beam_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -92,5 +92,5 @@ TEST(BeamFiguresTest, UnknownValuesAreNaN) {
   EXPECT_NEAR(wavelengthInUnit(12.0, 0.0254), 0.299792458 / 12.0 / 0.0254, 1e-15);
 }
 
-}  // namespace
+}  // namespace beam_test
 }  // namespace gregorian

@@ -11,7 +11,7 @@
 #include "illumination/measured_feed.h"
 
 namespace gregorian {
-namespace {
+namespace efficiency_budget_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -116,5 +116,5 @@ TEST(FeedBudgetTest, UnknownValuesAreNaN) {
   }
 }
 
-}  // namespace
+}  // namespace efficiency_budget_test
 }  // namespace gregorian

@@ -6,7 +6,7 @@
 #include <numbers>
 
 namespace gregorian {
-namespace {
+namespace radial_pattern_test {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -115,5 +115,5 @@ TEST(SearchBeamTest, WhatIsNotFoundIsNaN) {
   EXPECT_TRUE(std::isnan(broken.halfPowerU));
 }
 
-}  // namespace
+}  // namespace radial_pattern_test
 }  // namespace gregorian

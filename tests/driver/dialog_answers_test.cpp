@@ -11,7 +11,7 @@
 #include "support/reference_pass.h"
 
 namespace gregorian {
-namespace {
+namespace dialog_answers_test {
 
 namespace fs = std::filesystem;
 
@@ -92,5 +92,5 @@ TEST_F(DialogTest, NumbersAsFileNamesAreNames) {
   }
 }
 
-}  // namespace
+}  // namespace dialog_answers_test
 }  // namespace gregorian

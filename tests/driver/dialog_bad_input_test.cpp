@@ -15,7 +15,7 @@
 #include "support/reference_pass.h"
 
 namespace gregorian {
-namespace {
+namespace dialog_bad_input_test {
 
 TEST_F(DialogTest, EndOfInputAtEveryPromptKeepsTheLog) {
   expectEveryWaitKeepsTheLog(kPass, reference());
@@ -177,5 +177,5 @@ TEST_F(DialogTest, EndlessLineEndsAtTheLineLimit) {
   }
 }
 
-}  // namespace
+}  // namespace dialog_bad_input_test
 }  // namespace gregorian

@@ -13,7 +13,7 @@
 #include "support/session_runner.h"
 
 namespace gregorian {
-namespace {
+namespace dialog_budget_test {
 
 // The ring-focus example up to its first angular pattern: F 540, D 1800,
 // Ds 180 mm, 120 degree feed angle, feed 110/12, 12 GHz.
@@ -131,5 +131,5 @@ TEST(DialogBudgetTest, ImpossibleDesignsReportNaN) {
   EXPECT_NE(run.log.find(" Gain (accurate):           NaN dBi"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace dialog_budget_test
 }  // namespace gregorian

@@ -10,7 +10,7 @@
 #include "support/reference_pass.h"
 
 namespace gregorian {
-namespace {
+namespace dialog_extremes_test {
 
 namespace fs = std::filesystem;
 
@@ -288,5 +288,5 @@ TEST_F(DialogTest, NegativeExtremesEndTheLoops) {
   }
 }
 
-}  // namespace
+}  // namespace dialog_extremes_test
 }  // namespace gregorian

@@ -17,7 +17,7 @@
 #include "support/reference_pass.h"
 
 namespace gregorian {
-namespace {
+namespace dialog_faults_test {
 
 namespace fs = std::filesystem;
 
@@ -278,5 +278,5 @@ TEST_F(DialogTest, LosingTheLogEndsTheRunNamingIt) {
   }
 }
 
-}  // namespace
+}  // namespace dialog_faults_test
 }  // namespace gregorian

@@ -18,7 +18,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace dialog_feed_law_test {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
@@ -246,5 +246,5 @@ TEST(DialogFeedLawTest, AnotherLawChangesTheReportedLosses) {
   EXPECT_NE(sweepRows(logs[0]), sweepRows(logs[1]));
 }
 
-}  // namespace
+}  // namespace dialog_feed_law_test
 }  // namespace gregorian

@@ -8,7 +8,7 @@
 #include "support/reference_pass.h"
 
 namespace gregorian {
-namespace {
+namespace dialog_write_failure_test {
 
 // A file whose writes fail (a full device) ends the run naming that file as
 // soon as the failure shows: at the next wait for the log, when the export is
@@ -44,5 +44,5 @@ TEST_F(DialogTest, WriteFailuresEndTheRunNamingTheFile) {
   }
 }
 
-}  // namespace
+}  // namespace dialog_write_failure_test
 }  // namespace gregorian

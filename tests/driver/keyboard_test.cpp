@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace gregorian {
-namespace {
+namespace keyboard_test {
 
 // What the keyboard has not consumed: where the next read starts.
 std::string unread(std::istream& in) {
@@ -379,5 +379,5 @@ TEST(KeyboardTest, FileNames) {
   }
 }
 
-}  // namespace
+}  // namespace keyboard_test
 }  // namespace gregorian

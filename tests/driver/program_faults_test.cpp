@@ -22,7 +22,7 @@
 #include "support/reference_pass.h"
 
 namespace gregorian {
-namespace {
+namespace program_faults_test {
 
 namespace fs = std::filesystem;
 
@@ -306,5 +306,5 @@ TEST_F(DialogTest, ProgramWhoseLogHitsTheFileSizeLimitSaysSo) {
             "gregorian: cannot write the report log (report.log): File too large\n");
 }
 
-}  // namespace
+}  // namespace program_faults_test
 }  // namespace gregorian

@@ -9,7 +9,7 @@
 #include "support/session_runner.h"
 
 namespace gregorian {
-namespace {
+namespace program_options_test {
 
 // A session the program would run: one answer, then the end.
 constexpr const char* kAnswers = "/dev/null\n0\n";
@@ -134,5 +134,5 @@ TEST(ProgramOptionsTest, WithoutOptionsTheDialogRuns) {
   EXPECT_TRUE(o.out.ends_with("Stop - Program terminated.\n")) << o.out;
 }
 
-}  // namespace
+}  // namespace program_options_test
 }  // namespace gregorian

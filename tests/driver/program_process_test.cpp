@@ -18,7 +18,7 @@
 #include "support/reference_pass.h"
 
 namespace gregorian {
-namespace {
+namespace program_process_test {
 
 namespace fs = std::filesystem;
 
@@ -121,5 +121,5 @@ TEST_F(DialogTest, SignalAtAPromptLeavesEveryResultOnDisk) {
   }
 }
 
-}  // namespace
+}  // namespace program_process_test
 }  // namespace gregorian

@@ -17,7 +17,7 @@
 #include "support/reference_pass.h"
 
 namespace gregorian {
-namespace {
+namespace program_terminal_test {
 
 namespace fs = std::filesystem;
 
@@ -193,5 +193,5 @@ TEST_F(DialogTest, AtATerminalThatHangsUpMidTableTheRunEndsAtOnce) {
   EXPECT_LT(readFile(folder_.path() / "report.log").size(), 1000000u);
 }
 
-}  // namespace
+}  // namespace program_terminal_test
 }  // namespace gregorian

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace gregorian {
-namespace {
+namespace progress_bar_test {
 
 // In a script nothing at all reaches standard error.
 TEST(ProgressBarTest, HiddenWritesNothing) {
@@ -38,5 +38,5 @@ TEST(ProgressBarTest, ShownRedrawsInPlaceAndClears) {
   EXPECT_EQ(text.back(), '\r');
 }
 
-}  // namespace
+}  // namespace progress_bar_test
 }  // namespace gregorian

@@ -13,7 +13,7 @@
 #include "support/reference_pass.h"
 
 namespace gregorian {
-namespace {
+namespace session_files_test {
 
 namespace fs = std::filesystem;
 
@@ -231,5 +231,5 @@ TEST_F(DialogTest, APicturesFolderLinkedToNothingIsSaidToBeALink) {
   }
 }
 
-}  // namespace
+}  // namespace session_files_test
 }  // namespace gregorian

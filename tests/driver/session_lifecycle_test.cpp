@@ -12,7 +12,7 @@
 #include "support/session_runner.h"
 
 namespace gregorian {
-namespace {
+namespace session_lifecycle_test {
 
 class RecordingReport final : public Reporter {
  public:
@@ -90,5 +90,5 @@ TEST(SessionLifecycleTest, AFailureFinishesEveryReportOnce) {
   EXPECT_EQ(std::count(report.events.begin(), report.events.end(), "finish failed"), 1);
 }
 
-}  // namespace
+}  // namespace session_lifecycle_test
 }  // namespace gregorian

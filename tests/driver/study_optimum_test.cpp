@@ -14,7 +14,7 @@
 #include "support/session_runner.h"
 
 namespace gregorian {
-namespace {
+namespace study_optimum_test {
 
 namespace fs = std::filesystem;
 
@@ -115,5 +115,5 @@ TEST_F(StudyOptimumTest, TwoFreeValuesBeatAGrid) {
   EXPECT_EQ(design["budget"]["aperture_efficiency"], design["value"]);
 }
 
-}  // namespace
+}  // namespace study_optimum_test
 }  // namespace gregorian

@@ -17,7 +17,7 @@
 #include "support/session_runner.h"
 
 namespace gregorian {
-namespace {
+namespace study_run_test {
 
 namespace fs = std::filesystem;
 
@@ -277,5 +277,5 @@ TEST(StudyRunTest, AStudyFileThatCannotBeReadIsNamed) {
   EXPECT_TRUE(filesIn(folder.path()).empty());
 }
 
-}  // namespace
+}  // namespace study_run_test
 }  // namespace gregorian

@@ -14,7 +14,7 @@
 #include "support/session_runner.h"
 
 namespace gregorian {
-namespace {
+namespace study_table_test {
 
 namespace fs = std::filesystem;
 
@@ -265,5 +265,5 @@ TEST(StudyTableDialogTest, RowsHoldTheDialogsNumbers) {
   }
 }
 
-}  // namespace
+}  // namespace study_table_test
 }  // namespace gregorian

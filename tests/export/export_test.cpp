@@ -15,7 +15,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace export_test {
 
 // F = 4, D = 12, Ds = 4, f/D 1.125: by hand, psi = 2 atan(2/9), so
 // u = cot(psi/2) = 4.5 and V = F D/(D - Ds) - Ds u/4 = 6 - 4.5 = 1.5.
@@ -327,5 +327,5 @@ TEST(ExportTest, TenThousandRowsReachStop) {
   EXPECT_NEAR(std::stof(file.back().substr(0, 18)), 6.0f, 1e-6f);
 }
 
-}  // namespace
+}  // namespace export_test
 }  // namespace gregorian

@@ -21,7 +21,7 @@
 #include "format/reference_format.h"
 
 namespace gregorian {
-namespace {
+namespace fields_test {
 
 // The sanitizer build checks every stride-th value only: there each check
 // costs many times more. One everywhere else.
@@ -441,5 +441,5 @@ TEST(FieldsProofTest, OtherWidthsAsReference) {
   EXPECT_EQ(mismatches.count(), 0u) << mismatches.report();
 }
 
-}  // namespace
+}  // namespace fields_test
 }  // namespace gregorian

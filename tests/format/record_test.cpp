@@ -9,7 +9,7 @@
 #include <string>
 
 namespace gregorian {
-namespace {
+namespace record_test {
 
 // A layout rendered as a string and as a RecordLayout: the two must agree.
 std::string record(std::string_view layout,
@@ -249,5 +249,5 @@ TEST(RecordWriterTest, MalformedLayoutOrValueMismatchThrows) {
   }
 }
 
-}  // namespace
+}  // namespace record_test
 }  // namespace gregorian

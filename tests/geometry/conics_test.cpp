@@ -9,7 +9,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace conics_test {
 
 // The ring focus in front of the feed, behind it (axis tilt past 90
 // degrees), and a wide feed angle typed as an angle (-150 degrees).
@@ -140,5 +140,5 @@ TEST(ConicsTest, FaultsNameWhatIsMissing) {
   }
 }
 
-}  // namespace
+}  // namespace conics_test
 }  // namespace gregorian

@@ -12,7 +12,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace design_test {
 
 // Reference values: the F = 36, D = 120, Ds = 12 pair is the established
 // reference design, its printed fields and axes known to the last digit. The
@@ -239,5 +239,5 @@ TEST(DesignTest, FeedAngleConversion) {
   EXPECT_NEAR(g.feedHalfAngle / DegreeFactor, 64.010766f, 1e-4f);
 }
 
-}  // namespace
+}  // namespace design_test
 }  // namespace gregorian

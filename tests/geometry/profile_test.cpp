@@ -13,7 +13,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace profile_test {
 
 // Reference values for the F = 36, D = 120, Ds = 12 designs are the
 // established ones of this reference pair; a double-precision sampling of the
@@ -189,5 +189,5 @@ TEST(MachiningTableTest, RowCountsInSinglePrecision) {
   }
 }
 
-}  // namespace
+}  // namespace profile_test
 }  // namespace gregorian

@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace gregorian {
-namespace {
+namespace range_test {
 
 // Reference counts: the same operations on single-precision operands in
 // python3, every intermediate rounded to float with
@@ -99,5 +99,5 @@ TEST(TruncatedCountTest, TruncatesTowardZeroWithinThe32BitRange) {
   EXPECT_EQ(static_cast<float>(std::numeric_limits<std::int32_t>::max()), kTwo31);
 }
 
-}  // namespace
+}  // namespace range_test
 }  // namespace gregorian

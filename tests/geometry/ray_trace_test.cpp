@@ -10,7 +10,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace ray_trace_test {
 
 double distance(MeridianPoint a, MeridianPoint b) {
   return std::hypot(a.rho - b.rho, a.z - b.z);
@@ -157,5 +157,5 @@ TEST(RayTraceTest, RefusesDesignsWithoutAnEllipseOrAParaboloid) {
   }
 }
 
-}  // namespace
+}  // namespace ray_trace_test
 }  // namespace gregorian

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace gregorian {
-namespace {
+namespace spline_test {
 
 // Knots (0, 0), (1, 1), (2, 0), (3, 1). By hand: the slope system with unit
 // spacing is 2m1 + m2 = 3, m1 + 4m2 + m3 = 0, m2 + 4m3 + m4 = 0, m3 + 2m4 = 3,
@@ -227,5 +227,5 @@ TEST(Sort3Test, MovesCompanionWordsBitForBit) {
   }
 }
 
-}  // namespace
+}  // namespace spline_test
 }  // namespace gregorian

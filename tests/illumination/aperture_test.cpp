@@ -8,7 +8,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace aperture_test {
 
 void buildMap(const GregorianDesign& g, ApertureMap& map) {
   const float radius = 0.0f;
@@ -167,5 +167,5 @@ TEST(ApertureMapExactTest, FollowsTheExactRayMap) {
   }
 }
 
-}  // namespace
+}  // namespace aperture_test
 }  // namespace gregorian

@@ -12,7 +12,7 @@
 #include "illumination/feed.h"
 
 namespace gregorian {
-namespace {
+namespace beamwidth_feed_test {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
@@ -171,5 +171,5 @@ TEST(BeamwidthFeedTest, UnphysicalFeedsSayWhy) {
   }
 }
 
-}  // namespace
+}  // namespace beamwidth_feed_test
 }  // namespace gregorian

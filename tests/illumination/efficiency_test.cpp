@@ -15,7 +15,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace efficiency_test {
 
 // Integrals by hand: each case is a polynomial of degree 2 at most over its
 // integration pairs, or (last case) a hand-built parabola.
@@ -219,5 +219,5 @@ TEST(FeedApplicationTest, NumbersComeFromTheModelApplied) {
   EXPECT_TRUE(std::isnan(aperture.feedExponent));
 }
 
-}  // namespace
+}  // namespace efficiency_test
 }  // namespace gregorian

@@ -10,7 +10,7 @@
 #include "illumination/gaussian_feed.h"
 
 namespace gregorian {
-namespace {
+namespace feed_laws_test {
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -155,5 +155,5 @@ TEST(GaussianFeedTest, UnphysicalParameters) {
             "Gaussian taper -3 dB is not a positive number: no physical feed");
 }
 
-}  // namespace
+}  // namespace feed_laws_test
 }  // namespace gregorian

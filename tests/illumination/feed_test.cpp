@@ -7,7 +7,7 @@
 #include "geometry/constants.h"
 
 namespace gregorian {
-namespace {
+namespace feed_test {
 
 // Exponents from the double-precision formula with the single-precision
 // degree factor, rounded to float:
@@ -64,5 +64,5 @@ TEST(PatexpTest, AmplitudeIsDownByLevelAtHalfBeamwidth) {
   }
 }
 
-}  // namespace
+}  // namespace feed_test
 }  // namespace gregorian

@@ -11,7 +11,7 @@
 #include <string>
 
 namespace gregorian {
-namespace {
+namespace measured_feed_test {
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -161,5 +161,5 @@ TEST(MeasuredFeedTest, TableBuiltByHandIsChecked) {
   EXPECT_NE(coverageFault(feed, 0.1), "");
 }
 
-}  // namespace
+}  // namespace measured_feed_test
 }  // namespace gregorian

@@ -12,7 +12,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace sweep_test {
 
 // Reference rows (double precision, no spline): the design's 201 tabulated
 // radii, each ray angle by bisection on the exact two-reflector trace,
@@ -170,5 +170,5 @@ TEST_F(SweepTest, RowValuesAtFortyAndEighty) {
   }
 }
 
-}  // namespace
+}  // namespace sweep_test
 }  // namespace gregorian

@@ -19,7 +19,7 @@
 #include "support/other_user.h"
 
 namespace gregorian {
-namespace {
+namespace output_file_test {
 
 namespace fs = std::filesystem;
 
@@ -403,5 +403,5 @@ TEST_F(OutputFileTest, AFileSizeLimitIsAWriteErrorWithItsReason) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-}  // namespace
+}  // namespace output_file_test
 }  // namespace gregorian

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace gregorian {
-namespace {
+namespace shown_text_test {
 
 // Typed text reaches standard error and, at a terminal, the console: no byte
 // of it may start a terminal's control sequence, and what is valid text stays
@@ -65,5 +65,5 @@ TEST(ShownTextTest, ShortensOnCharacterBoundaries) {
   }
 }
 
-}  // namespace
+}  // namespace shown_text_test
 }  // namespace gregorian

@@ -8,7 +8,7 @@
 #include <numbers>
 
 namespace gregorian {
-namespace {
+namespace adaptive_quadrature_test {
 
 // Closed forms; 1 - cos(b) as 2 sin^2(b/2), which keeps its digits for a
 // small b.
@@ -66,5 +66,5 @@ TEST(AdaptiveIntegralTest, UnresolvedIsNaNWithinBoundedWork) {
   EXPECT_EQ(adaptiveIntegral([](double x) { return x; }, 2.0, 2.0, 1e-13), 0.0);
 }
 
-}  // namespace
+}  // namespace adaptive_quadrature_test
 }  // namespace gregorian

@@ -14,7 +14,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace angular_test {
 
 constexpr const char* kNote = "\n Without Diffraction Loss from Finite Subreflector\n";
 constexpr const char* kHeader = "\n Pattern Angle  Amplitude dB\n";
@@ -263,5 +263,5 @@ TEST(AngularExampleDesignTest, DirectivityAndAxisRows) {
   }
 }
 
-}  // namespace
+}  // namespace angular_test
 }  // namespace gregorian

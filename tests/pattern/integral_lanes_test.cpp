@@ -26,7 +26,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace integral_lanes_test {
 
 // Forces a path for the length of a test and restores the previous one.
 class ForcedPath {
@@ -295,5 +295,5 @@ TEST(SimdPathTest, EnvironmentValueCapsThePath) {
   }
 }
 
-}  // namespace
+}  // namespace integral_lanes_test
 }  // namespace gregorian

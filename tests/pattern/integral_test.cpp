@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace gregorian {
-namespace {
+namespace integral_test {
 
 // Simpson for odd counts, trapezoid for even ones; reference values by hand.
 TEST(SimpTest, IntegratesEquallySpacedSamples) {
@@ -202,5 +202,5 @@ TEST(ApertureIntegralTest, UniformDiscFirstNull) {
   EXPECT_LT(ApertureIntegral(disc, 3.14159274f * 1.2198f), 0.0f);
 }
 
-}  // namespace
+}  // namespace integral_test
 }  // namespace gregorian

@@ -13,7 +13,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace uspace_test {
 
 constexpr const char* kHeader = " Sin(Theta)*dia/wavel  Amplitude dB\n";
 
@@ -200,5 +200,5 @@ TEST_F(USpaceTableTest, HeaderGoesToTheConsoleFirstAndRowsToTheLogFirst) {
                             one + "C|" + one);
 }
 
-}  // namespace
+}  // namespace uspace_test
 }  // namespace gregorian

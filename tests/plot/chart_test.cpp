@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace gregorian::plot {
-namespace {
+namespace chart_test {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -171,5 +171,5 @@ TEST(ChartTest, NoticeWrapsLongLinesAndEscapes) {
   EXPECT_NE(svg.find(">tail &amp; more words to wrap</text>"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace chart_test
 }  // namespace gregorian::plot

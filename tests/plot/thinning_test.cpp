@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace gregorian::plot {
-namespace {
+namespace thinning_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -129,5 +129,5 @@ TEST(ColumnThinnerTest, ARangeOfZeroWidthIsOneColumn) {
   EXPECT_EQ(hi->y, 9.0);
 }
 
-}  // namespace
+}  // namespace thinning_test
 }  // namespace gregorian::plot

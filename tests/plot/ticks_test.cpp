@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace gregorian::plot {
-namespace {
+namespace ticks_test {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -167,5 +167,5 @@ TEST(NiceTicksTest, AnyRangeGivesAUsableAxis) {
   }
 }
 
-}  // namespace
+}  // namespace ticks_test
 }  // namespace gregorian::plot

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace gregorian::plot {
-namespace {
+namespace xml_text_test {
 
 struct Case {
   const char* label;
@@ -109,5 +109,5 @@ TEST(XmlTextTest, AnyBytesGiveWellFormedCharacterData) {
   }
 }
 
-}  // namespace
+}  // namespace xml_text_test
 }  // namespace gregorian::plot

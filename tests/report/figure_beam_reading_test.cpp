@@ -7,7 +7,7 @@
 #include <string>
 
 namespace gregorian {
-namespace {
+namespace figure_beam_reading_test {
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -90,5 +90,5 @@ TEST(BeamReadingTest, SaysWhatATableDoesNotReach) {
   }
 }
 
-}  // namespace
+}  // namespace figure_beam_reading_test
 }  // namespace gregorian

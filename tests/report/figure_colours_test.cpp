@@ -22,7 +22,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace figure_colours_test {
 
 using Matrix = std::array<std::array<double, 3>, 3>;
 
@@ -146,5 +146,5 @@ TEST(FigureColoursTest, SimulationConfusesTheFormerGreenAndRed) {
   EXPECT_GT(difference("#009e73", "#d55e00", kDeuteranopia), 30.0);
 }
 
-}  // namespace
+}  // namespace figure_colours_test
 }  // namespace gregorian

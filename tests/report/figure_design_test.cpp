@@ -13,7 +13,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace figure_design_test {
 
 struct CsvPoint {
   double rho;
@@ -157,5 +157,5 @@ TEST(DesignFigureTest, ImpossibleDesignsGetANotice) {
   }
 }
 
-}  // namespace
+}  // namespace figure_design_test
 }  // namespace gregorian

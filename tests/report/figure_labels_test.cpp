@@ -16,7 +16,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace figure_labels_test {
 
 bool within(const plot::Box& inner, const plot::Box& outer) {
   return inner.x0 >= outer.x0 && inner.x1 <= outer.x1 && inner.y0 >= outer.y0 &&
@@ -102,5 +102,5 @@ TEST(FigureLabelsTest, SessionPicturesLabelsTouchNothing) {
   }
 }
 
-}  // namespace
+}  // namespace figure_labels_test
 }  // namespace gregorian

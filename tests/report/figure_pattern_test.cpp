@@ -14,7 +14,7 @@
 #include "support/svg_text.h"
 
 namespace gregorian {
-namespace {
+namespace figure_pattern_test {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -225,5 +225,5 @@ TEST(PatternFigureTest, SaysWhatTheValuesAreReferredTo) {
   EXPECT_EQ(b.csv.substr(0, 13), "angle_deg,dB\n");
 }
 
-}  // namespace
+}  // namespace figure_pattern_test
 }  // namespace gregorian

@@ -15,7 +15,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace figure_report_test {
 
 TEST(FigureReportTest, WritesEachPictureAndThePageThroughTheSessionsFiles) {
   MemoryFiles files;
@@ -233,5 +233,5 @@ TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
             std::string::npos);
 }
 
-}  // namespace
+}  // namespace figure_report_test
 }  // namespace gregorian

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace gregorian {
-namespace {
+namespace figure_study_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -46,5 +46,5 @@ TEST(FigureStudyTest, CurvesInOrderWithGapsAndConstantFactorsSaid) {
   EXPECT_NE(svg.find("blockage efficiency 1 wherever known"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace figure_study_test
 }  // namespace gregorian

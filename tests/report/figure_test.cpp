@@ -16,7 +16,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace figure_test {
 
 std::vector<std::vector<std::string>> csvRows(const std::string& csv) {
   std::vector<std::vector<std::string>> rows;
@@ -200,5 +200,5 @@ TEST(SweepFigureTest, ThreeCurvesWithALegendAndTheirCsv) {
   }
 }
 
-}  // namespace
+}  // namespace figure_test
 }  // namespace gregorian

@@ -16,7 +16,7 @@
 #include "version.h"
 
 namespace gregorian {
-namespace {
+namespace json_report_test {
 
 std::vector<nlohmann::json> records(const std::string& text) {
   std::vector<nlohmann::json> parsed;
@@ -163,5 +163,5 @@ TEST(JsonReportTest, AFileThatCannotBeCreatedIsTheFatalError) {
   EXPECT_EQ(run.console, "");
 }
 
-}  // namespace
+}  // namespace json_report_test
 }  // namespace gregorian

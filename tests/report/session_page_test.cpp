@@ -5,7 +5,7 @@
 #include <string>
 
 namespace gregorian {
-namespace {
+namespace session_page_test {
 
 constexpr const char* kSvg =
     "<svg xmlns=\"http://www.w3.org/2000/svg\"><title>t</title></svg>\n";
@@ -148,5 +148,5 @@ TEST(SessionPageTest, ShowsALongTableByItsEnds) {
   }
 }
 
-}  // namespace
+}  // namespace session_page_test
 }  // namespace gregorian

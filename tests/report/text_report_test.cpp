@@ -9,7 +9,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace text_report_test {
 
 // What standard error shows of a result: the warning lines alone.
 std::string warningsOf(const std::string& transcript) {
@@ -149,5 +149,5 @@ TEST(TextReportWarningTest, ExportsWithHeightsThatAreNotFinite) {
   }
 }
 
-}  // namespace
+}  // namespace text_report_test
 }  // namespace gregorian

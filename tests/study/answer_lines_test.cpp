@@ -11,7 +11,7 @@
 #include "study/study_support.h"
 
 namespace gregorian {
-namespace {
+namespace answer_lines_test {
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -135,5 +135,5 @@ TEST(AnswerLinesTest, RefusesWhatTheDialogCannotTake) {
   }
 }
 
-}  // namespace
+}  // namespace answer_lines_test
 }  // namespace gregorian

@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace gregorian {
-namespace {
+namespace bounded_search_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -117,5 +117,5 @@ TEST(BoundedSearchTest, TwoVariablesTurnAwayFromNoValues) {
   EXPECT_NEAR(found.at[1], -0.7, 1e-6);
 }
 
-}  // namespace
+}  // namespace bounded_search_test
 }  // namespace gregorian

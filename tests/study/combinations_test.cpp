@@ -11,7 +11,7 @@
 
 namespace gregorian {
 
-namespace {
+namespace combinations_test {
 
 // A key of the study as a whole, two keys of the first design (one a
 // stepped series) and a list of ranges in the second.
@@ -142,5 +142,5 @@ TEST(CombinationsTest, FreeValuesFollowTheirDesign) {
   EXPECT_EQ(second.freeValues[0].field, (FieldRef{Field::FocalLength, 0, -1, -1}));
 }
 
-}  // namespace
+}  // namespace combinations_test
 }  // namespace gregorian

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace gregorian {
-namespace {
+namespace ordered_blocks_test {
 
 using Block = std::vector<std::uint64_t>;
 
@@ -99,5 +99,5 @@ TEST(OrderedBlocksTest, NothingToDo) {
   EXPECT_FALSE(called);
 }
 
-}  // namespace
+}  // namespace ordered_blocks_test
 }  // namespace gregorian

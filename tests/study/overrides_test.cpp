@@ -6,7 +6,7 @@
 #include "study/study_support.h"
 
 namespace gregorian {
-namespace {
+namespace overrides_test {
 
 // Two designs, the first with two feeds.
 const std::string kTwoDesigns = std::string(kOneDesign) +
@@ -130,5 +130,5 @@ TEST(OverrideTest, ArgumentErrorsComeBeforeFileErrors) {
   EXPECT_EQ(firstError(noUnit, {"unit=mm"}).rfind("argument 1 (unit=mm): ", 0), 0u);
 }
 
-}  // namespace
+}  // namespace overrides_test
 }  // namespace gregorian

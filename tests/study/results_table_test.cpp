@@ -11,7 +11,7 @@
 #include "study/study_support.h"
 
 namespace gregorian {
-namespace {
+namespace results_table_test {
 
 // RFC 4180 cells of one line.
 std::vector<std::string> csvCells(const std::string& line) {
@@ -160,5 +160,5 @@ TEST(ResultsTableTest, CsvAndJsonHoldTheSameCells) {
   EXPECT_NE(allCells[8][column("effective_fd")], "");
 }
 
-}  // namespace
+}  // namespace results_table_test
 }  // namespace gregorian

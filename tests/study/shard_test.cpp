@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace gregorian {
-namespace {
+namespace shard_test {
 
 TEST(ParseShardTest, KOfN) {
   struct Case {
@@ -33,5 +33,5 @@ TEST(ParseShardTest, KOfN) {
   }
 }
 
-}  // namespace
+}  // namespace shard_test
 }  // namespace gregorian

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace gregorian {
-namespace {
+namespace source_text_test {
 
 TEST(NumberTokenAtTest, FindsTheTokenAtAParserPosition) {
   struct Case {
@@ -39,5 +39,5 @@ TEST(NumberTokenAtTest, FindsTheTokenAtAParserPosition) {
   }
 }
 
-}  // namespace
+}  // namespace source_text_test
 }  // namespace gregorian

@@ -11,7 +11,7 @@
 #include "support/session_runner.h"
 
 namespace gregorian {
-namespace {
+namespace study_files_test {
 
 namespace fs = std::filesystem;
 
@@ -96,5 +96,5 @@ TEST_F(StudyFilesTest, OutputsThatAreProtectedFilesUnderAnyName) {
             }));
 }
 
-}  // namespace
+}  // namespace study_files_test
 }  // namespace gregorian

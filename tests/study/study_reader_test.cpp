@@ -8,7 +8,7 @@
 #include "study/study_support.h"
 
 namespace gregorian {
-namespace {
+namespace study_reader_test {
 
 // Every key of the layout once, with the values the model must hold.
 TEST(StudyReaderTest, ReadsEveryKeyOfTheLayout) {
@@ -451,5 +451,5 @@ TEST(StudyReaderTest, SurvivesTruncatedAndMangledFiles) {
   }
 }
 
-}  // namespace
+}  // namespace study_reader_test
 }  // namespace gregorian
