@@ -29,8 +29,24 @@ WERROR ?= OFF
 # A compiler cache, where the machine has one, makes a second build folder
 # (a sanitizer build, another clone) reuse what an earlier build compiled.
 CCACHE := $(shell command -v ccache 2>/dev/null)
-CONFIGURE = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DGREGORIAN_WERROR=$(WERROR) \
-            $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)) --log-level=WARNING
+# A new build folder is made for Ninja where the machine has it (one line of
+# progress at a terminal instead of hundreds); a folder configured before
+# keeps the generator it was made with.
+NINJA := $(shell command -v ninja 2>/dev/null)
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(NINJA),-G Ninja))
+CONFIGURE = cmake -S . -B $(1) $(call generator,$(1)) -DCMAKE_BUILD_TYPE=Release \
+            -DGREGORIAN_WERROR=$(WERROR) $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)) \
+            --log-level=WARNING
+# Make's own builds stay quiet about the folders they enter.
+MAKEFLAGS += --no-print-directory
+
+# A first build takes minutes: it is said before the compiler speaks. The
+# times are those of two cores with nothing else running.
+first_build = $(if $(wildcard $(1)),,@echo "$(2)")
+RUN_NOTICE  := gregorian: first build of the program, about 2 minutes on two cores (later builds take seconds)
+TEST_NOTICE := gregorian: first build of the program and its tests, about 5 minutes on two cores; the tests then take about 5 minutes
+# Arguments for ctest: CTEST_ARGS='-LE slow' leaves the slow tests out.
+CTEST_ARGS ?=
 
 .PHONY: all build run test bench sanitize fuzz-build fuzz fuzz-smoke format-check clean
 
@@ -42,16 +58,17 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 run:
-	tools/install-deps run
-	$(call CONFIGURE,$(BUILD))
-	cmake --build $(BUILD) -j $(JOBS) --target gregorian
-	./$(BUILD)/gregorian
+	@tools/install-deps run
+	$(call first_build,$(BUILD)/gregorian,$(RUN_NOTICE))
+	@$(call CONFIGURE,$(BUILD))
+	@cmake --build $(BUILD) -j $(JOBS) --target gregorian
+	@./$(BUILD)/gregorian
 
 test:
-	tools/install-deps test
-	$(call CONFIGURE,$(BUILD)) -DBUILD_TESTING=ON
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@tools/install-deps test
+	$(call first_build,$(BUILD)/gregorian_tests,$(TEST_NOTICE))
+	@$(call CONFIGURE,$(BUILD)) -DBUILD_TESTING=ON
+	@tools/run-tests $(BUILD) $(JOBS) $(CTEST_ARGS)
 
 bench:
 	tools/install-deps bench
@@ -62,8 +79,7 @@ bench:
 sanitize:
 	tools/install-deps sanitize
 	$(call CONFIGURE,$(SANITIZE_BUILD)) -DBUILD_TESTING=ON -DGREGORIAN_SANITIZE=ON
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target gregorian gregorian_tests
-	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS)
+	$(SANITIZER_ENV) tools/run-tests $(SANITIZE_BUILD) $(JOBS) $(CTEST_ARGS)
 
 fuzz-build:
 	tools/install-deps fuzz
