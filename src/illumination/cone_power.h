@@ -2,7 +2,7 @@
 // The power a feed radiates between two cones about its axis, for the laws
 // whose power has no closed form.
 
-#include "numerics/adaptive_quadrature.h"
+#include "numerics/quadrature_bounds.h"
 
 namespace gregorian {
 

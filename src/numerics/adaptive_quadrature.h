@@ -10,15 +10,9 @@
 #include <queue>
 #include <vector>
 
-namespace gregorian {
+#include "numerics/quadrature_bounds.h"
 
-// The range is cut into no more than maxPieces (20,000 unless the caller
-// shares them out) and no piece is cut below 2^-40 of the range, whatever
-// the integrand: the work is bounded. An integral that has not met its
-// tolerance by then is NaN: a value whose accuracy cannot be stated is not
-// given.
-inline constexpr int kQuadratureMaxPieces = 20000;
-inline constexpr int kQuadratureMaxDepth = 40;
+namespace gregorian {
 
 // Integral of f over [a, b] (f real or complex) to a relative accuracy
 // `tolerance` (not below 1e-14) of the integral of |f|.
