@@ -1,12 +1,19 @@
 #include "study/study_rules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "export/champ_export.h"
+#include "geometry/conics.h"
+#include "geometry/design.h"
+#include "geometry/displaced_rays.h"
 #include "io/shown_text.h"
 #include "study/combinations.h"
+#include "study/study_rows.h"
 
 namespace gregorian {
 
@@ -187,6 +194,102 @@ void checkCombinations(const Study& study, std::vector<StudyError>& errors) {
   }
 }
 
+bool shapesDesign(Field field) {
+  switch (field) {
+    case Field::FocalLength:
+    case Field::Diameter:
+    case Field::SubDiameter:
+    case Field::FeedAngle:
+    case Field::FOverD:
+    case Field::PhaseCentreOffset:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool hasPhaseCentreOffset(const Design& design) {
+  return std::any_of(design.feeds.begin(), design.feeds.end(),
+                     [](const Feed& feed) { return feed.phaseCentreOffset.has_value(); });
+}
+
+// The first feed of design 0 of one whose phase centre lies at or beyond
+// the subreflector's vertex, as an error; nothing for a design that cannot
+// be built (the run reports it) or whose feeds all lie inside.
+std::optional<StudyError> phaseCentreOutside(const Study& study, const Study& one,
+                                             const std::string& chosen) {
+  const Design& design = one.designs.front();
+  const DesignInputs inputs{design.focalLength.value, design.diameter.value,
+                            design.subDiameter.value, typedFOverD(design).value};
+  const ExactSurfaces surfaces = exactSurfaces(computeDesign(inputs, 0.0f).design);
+  if (!surfacesFault(surfaces).empty()) return std::nullopt;
+  const double vertex = subreflectorVertexDistance(surfaces);
+  for (const Feed& feed : design.feeds) {
+    if (!feed.phaseCentreOffset || accurateValue(*feed.phaseCentreOffset) < vertex)
+      continue;
+    char distance[32];
+    std::snprintf(distance, sizeof distance, "%.7g", vertex);
+    const Real& offset = *feed.phaseCentreOffset;
+    return errorAt(study, offset.place,
+                   quotedKey(Field::PhaseCentreOffset) + " " + offset.text +
+                       " puts the phase centre at or beyond the subreflector's vertex, " +
+                       distance + " in front of the feed point" + chosen +
+                       ": it must lie inside the subreflector");
+  }
+  return std::nullopt;
+}
+
+// Every combination of the trade-study keys that shape a design with a
+// phase centre offset (its geometry and the offsets), each checked. A
+// design whose geometry is left free is not: the optimiser's search finds
+// no budget where the phase centre lies outside and turns away.
+void checkPhaseCentres(const Study& study, std::vector<StudyError>& errors) {
+  for (std::size_t d = 0; d < study.designs.size(); ++d) {
+    if (!hasPhaseCentreOffset(study.designs[d])) continue;
+    const bool freeGeometry = std::any_of(
+        study.freeValues.begin(), study.freeValues.end(), [&](const FreeValue& free) {
+          return static_cast<std::size_t>(free.field.design) == d &&
+                 shapesDesign(free.field.field);
+        });
+    if (freeGeometry) continue;
+    std::vector<std::size_t> shaping;
+    for (std::size_t a = 0; a < study.axes.size(); ++a) {
+      if (axisApplies(study.axes[a], d) && shapesDesign(study.axes[a].field.field))
+        shaping.push_back(a);
+    }
+    Combination combination;
+    combination.design = d;
+    combination.choices.assign(study.axes.size(), 0);
+    Study one = combinationStudy(study, combination);
+    std::vector<std::size_t> choice(shaping.size(), 0);
+    while (true) {
+      std::string chosen;
+      for (std::size_t i = 0; i < shaping.size(); ++i) {
+        const Axis& axis = study.axes[shaping[i]];
+        // The axis of design d sets design 0 of the combination's study.
+        Axis local = axis;
+        if (local.field.design >= 0) local.field.design = 0;
+        local.apply(choice[i], one);
+        // The offset names itself.
+        if (axis.field.field == Field::PhaseCentreOffset) continue;
+        chosen +=
+            (chosen.empty() ? " (" : ", ") + axis.path + " = " + axis.text(choice[i]);
+      }
+      if (!chosen.empty()) chosen += ")";
+      if (std::optional<StudyError> error = phaseCentreOutside(study, one, chosen)) {
+        errors.push_back(*error);
+        break;
+      }
+      // The next choice, the last key fastest.
+      std::size_t i = shaping.size();
+      while (i > 0 && ++choice[i - 1] == study.axes[shaping[i - 1]].size()) {
+        choice[--i] = 0;
+      }
+      if (i == 0) break;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<StudyError> checkStudy(const Study& study) {
@@ -198,6 +301,8 @@ std::vector<StudyError> checkStudy(const Study& study) {
   }
   checkFreeValues(study, errors);
   checkCombinations(study, errors);
+  // Computes designs: only of a study whose combinations are within bounds.
+  if (errors.empty()) checkPhaseCentres(study, errors);
   return errors;
 }
 
