@@ -10,6 +10,7 @@
 #include "format/record.h"
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
+#include "report/warnings.h"
 #include "study/results_table.h"
 #include "study/study_rows.h"
 
@@ -145,6 +146,13 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
     }
     writeAccountLine(out, "optimum of " + design + ": " + chosenText(optimum) + ", " +
                               std::string(goalKey(goal)) + " " + shortest(optimum.value));
+    // Beam figures of the optimum that visible space leaves empty, as the
+    // row's beam_warning says.
+    for (const FrequencyFigures& f : optimum.results.feeds[optimum.feed].frequencies) {
+      for (const std::string& text : beamWarnings(f.frequencyGHz, f.figures)) {
+        writeAccountLine(err, "gregorian: warning: " + design + ": " + text);
+      }
+    }
   }
   std::vector<std::string> wrote = {shownOutput(context, context.names.log),
                                     shownOutput(context, context.names.optimum)};

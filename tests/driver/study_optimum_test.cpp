@@ -179,6 +179,23 @@ TEST_F(StudyOptimumTest, NoDesignThatCanBeBuiltIsSaid) {
   EXPECT_TRUE(design["budget"]["aperture_efficiency"].is_null());
 }
 
+// The optimum's beam figures that visible space leaves empty are warned of,
+// as a trade study's are.
+TEST_F(StudyOptimumTest, BeamFiguresBeyondVisibleSpaceAreWarnedOf) {
+  std::vector<std::string> arguments = {
+      "study", (folder_.path() / "o.toml").string(), "optimise=\"gain\"",
+      "feed_angle={min=100,max=140}", "frequency=0.16655"};
+  const ProgramRun run = runArguments(arguments);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(
+      run.err,
+      "gregorian: warning: design 1: at 0.16655 GHz (D/lambda 1) the first null lies "
+      "beyond the edge of visible space: no first null or sidelobe\n");
+  const nlohmann::json found =
+      nlohmann::json::parse(readFile(folder_.path() / "o.optimum.json"));
+  EXPECT_FALSE(found["designs"][0]["budget"]["frequencies"][0]["beam_warning"].is_null());
+}
+
 TEST_F(StudyOptimumTest, TwoFreeValuesBeatAGrid) {
   const nlohmann::json found =
       optimum({"optimise=\"aperture_efficiency\"", "feed_angle={min=90,max=150}",
