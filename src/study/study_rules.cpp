@@ -213,11 +213,16 @@ bool hasPhaseCentreOffset(const Design& design) {
                      [](const Feed& feed) { return feed.phaseCentreOffset.has_value(); });
 }
 
-// The first feed of design 0 of one whose phase centre lies at or beyond
-// the subreflector's vertex, as an error; nothing for a design that cannot
-// be built (the run reports it) or whose feeds all lie inside.
-std::optional<StudyError> phaseCentreOutside(const Study& study, const Study& one,
-                                             const std::string& chosen) {
+// An offset of design 0 of a combination's study that puts its phase
+// centre at or beyond the subreflector's vertex, and the vertex's distance
+// from the feed point; nothing for a design that cannot be built (the run
+// reports it) or whose feeds all lie inside.
+struct OffsetOutside {
+  const Real* offset = nullptr;
+  double vertex = 0.0;
+};
+
+std::optional<OffsetOutside> offsetOutside(const Study& one) {
   const Design& design = one.designs.front();
   const DesignInputs inputs{design.focalLength.value, design.diameter.value,
                             design.subDiameter.value, typedFOverD(design).value};
@@ -225,16 +230,8 @@ std::optional<StudyError> phaseCentreOutside(const Study& study, const Study& on
   if (!surfacesFault(surfaces).empty()) return std::nullopt;
   const double vertex = subreflectorVertexDistance(surfaces);
   for (const Feed& feed : design.feeds) {
-    if (!feed.phaseCentreOffset || accurateValue(*feed.phaseCentreOffset) < vertex)
-      continue;
-    char distance[32];
-    std::snprintf(distance, sizeof distance, "%.7g", vertex);
-    const Real& offset = *feed.phaseCentreOffset;
-    return errorAt(study, offset.place,
-                   quotedKey(Field::PhaseCentreOffset) + " " + offset.text +
-                       " puts the phase centre at or beyond the subreflector's vertex, " +
-                       distance + " in front of the feed point" + chosen +
-                       ": it must lie inside the subreflector");
+    if (feed.phaseCentreOffset && !(accurateValue(*feed.phaseCentreOffset) < vertex))
+      return OffsetOutside{&*feed.phaseCentreOffset, vertex};
   }
   return std::nullopt;
 }
@@ -252,10 +249,13 @@ void checkPhaseCentres(const Study& study, std::vector<StudyError>& errors) {
                  shapesDesign(free.field.field);
         });
     if (freeGeometry) continue;
-    std::vector<std::size_t> shaping;
-    for (std::size_t a = 0; a < study.axes.size(); ++a) {
-      if (axisApplies(study.axes[a], d) && shapesDesign(study.axes[a].field.field))
-        shaping.push_back(a);
+    // The keys that shape the design, each set on design 0 of the
+    // combination's study.
+    std::vector<Axis> shaping;
+    for (const Axis& axis : study.axes) {
+      if (!axisApplies(axis, d) || !shapesDesign(axis.field.field)) continue;
+      shaping.push_back(axis);
+      if (shaping.back().field.design >= 0) shaping.back().field.design = 0;
     }
     Combination combination;
     combination.design = d;
@@ -263,26 +263,29 @@ void checkPhaseCentres(const Study& study, std::vector<StudyError>& errors) {
     Study one = combinationStudy(study, combination);
     std::vector<std::size_t> choice(shaping.size(), 0);
     while (true) {
-      std::string chosen;
-      for (std::size_t i = 0; i < shaping.size(); ++i) {
-        const Axis& axis = study.axes[shaping[i]];
-        // The axis of design d sets design 0 of the combination's study.
-        Axis local = axis;
-        if (local.field.design >= 0) local.field.design = 0;
-        local.apply(choice[i], one);
-        // The offset names itself.
-        if (axis.field.field == Field::PhaseCentreOffset) continue;
-        chosen +=
-            (chosen.empty() ? " (" : ", ") + axis.path + " = " + axis.text(choice[i]);
-      }
-      if (!chosen.empty()) chosen += ")";
-      if (std::optional<StudyError> error = phaseCentreOutside(study, one, chosen)) {
-        errors.push_back(*error);
+      for (std::size_t i = 0; i < shaping.size(); ++i) shaping[i].apply(choice[i], one);
+      if (const std::optional<OffsetOutside> outside = offsetOutside(one)) {
+        // The keys that made the design; the offset names itself.
+        std::string chosen;
+        for (std::size_t i = 0; i < shaping.size(); ++i) {
+          if (shaping[i].field.field == Field::PhaseCentreOffset) continue;
+          chosen += (chosen.empty() ? " (" : ", ") + shaping[i].path + " = " +
+                    shaping[i].text(choice[i]);
+        }
+        if (!chosen.empty()) chosen += ")";
+        char distance[32];
+        std::snprintf(distance, sizeof distance, "%.7g", outside->vertex);
+        errors.push_back(errorAt(
+            study, outside->offset->place,
+            quotedKey(Field::PhaseCentreOffset) + " " + outside->offset->text +
+                " puts the phase centre at or beyond the subreflector's vertex, " +
+                distance + " in front of the feed point" + chosen +
+                ": it must lie inside the subreflector"));
         break;
       }
       // The next choice, the last key fastest.
       std::size_t i = shaping.size();
-      while (i > 0 && ++choice[i - 1] == study.axes[shaping[i - 1]].size()) {
+      while (i > 0 && ++choice[i - 1] == shaping[i - 1].size()) {
         choice[--i] = 0;
       }
       if (i == 0) break;
