@@ -3,10 +3,12 @@
 // figures, in double precision from the exact surfaces (efficiency_budget.h
 // gives the feed's budget they build on). NaN for what cannot be computed.
 //
-// Measured against an independent calculation of the ring-focus example
-// (tests/budget): gain within 1e-14 dB, half-power beamwidth within 1e-14
-// (relative), first null within 2e-9 (Brent's method on the power), first
-// sidelobe within 1e-13 dB.
+// Measured against independent calculations (tests/budget): on the
+// ring-focus example gain within 1e-14 dB, half-power beamwidth within 1e-14
+// (relative), first null within 2e-9 degrees (Brent's method on the power),
+// first and peak sidelobe within 1e-13 dB; a measured pattern whose largest
+// sidelobe is not its first, and a Gaussian feed at D/lambda = 1.5, alike
+// (the null at 51.75 degrees within 2e-7 degrees, where the beam is wide).
 
 #include <limits>
 
