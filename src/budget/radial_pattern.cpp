@@ -18,7 +18,6 @@ namespace gregorian {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPanelTolerance = 1e-10;
 constexpr int kMaxPanelDepth = 40;
 // A bound on the work whatever the aperture: 60,000 nodes; the apertures of
