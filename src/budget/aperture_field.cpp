@@ -36,17 +36,17 @@ ApertureFunction ringAperture(std::function<double(double)> amplitude, double in
 }
 
 ApertureFunction feedAperture(const RayMap& map, const FeedModel& feed,
-                              double feedHalfAngle, double outerRadius, double phaseSlope,
+                              double feedHalfAngle, double outerRadius, double wavenumber,
                               const std::vector<double>& joinAngles) {
   ApertureFunction aperture;
-  aperture.at = [map, &feed, phaseSlope](double t) {
+  aperture.at = [map, &feed, wavenumber](double t) {
     const double psi = t * t;
     const ApertureRay ray = map(psi);
     const FeedField f = feed.field(psi);
     const double sine = std::sin(psi);
     // dpsi = 2t dt.
     const double jacobian = 2.0 * t;
-    const double phase = f.phase - phaseSlope * (1.0 - std::cos(psi));
+    const double phase = f.phase - wavenumber * ray.pathDifference;
     const double magnitude = f.amplitude *
                              std::sqrt(sine * ray.radius * std::fabs(ray.dRadiusDPsi)) *
                              jacobian;
@@ -117,7 +117,7 @@ ApertureIntegrals integrateAperture(const ApertureFunction& aperture,
   sums.unblockedField = piecewise(field, openFrom, openTo);
   sums.blockedField = piecewise(field, blockFrom, blockTo);
   sums.amplitude = piecewise(magnitude, aperture.tBegin, aperture.tEnd);
-  sums.power = piecewise(power, aperture.tBegin, aperture.tEnd);
+  sums.power = piecewise(power, aperture.tBegin, aperture.tEnd) + aperture.unlitPower;
   return sums;
 }
 

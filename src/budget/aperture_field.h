@@ -36,6 +36,12 @@ struct ApertureFunction {
   // a measured pattern): quadrature splits its range there rather than
   // bisecting towards each of them.
   std::vector<double> joins;
+  // Power (in the units of the power density's integral) that the feed
+  // sends towards the subreflector but that lands inside its shadow, r <
+  // Ds/2, where a displaced phase centre sends its outermost rays: it counts
+  // in the power the illumination is measured against, as the unlit centre
+  // does, and adds nothing to the field.
+  double unlitPower = 0.0;
 };
 
 // The ends of the smooth pieces of [from, to]: from, the joins between,
@@ -49,7 +55,8 @@ ApertureFunction ringAperture(std::function<double(double)> amplitude, double in
                               double outerRadius);
 
 // Where each feed ray lands on the aperture: the radius and its derivative
-// with respect to the feed angle psi (radians).
+// with respect to the feed angle psi (radians), and its path less the axial
+// ray's.
 using RayMap = std::function<ApertureRay(double psi)>;
 
 // A feed on the aperture through the ray map, for psi from 0 to
@@ -62,16 +69,14 @@ using RayMap = std::function<ApertureRay(double psi)>;
 // which costs quadrature its order; in t both are smooth (sqrt(sin(t^2))
 // is t times a smooth function).
 //
-// phaseSlope = k delta for a phase centre delta in front of the feed's focus
-// along the feed axis (towards the subreflector): the path to the
-// subreflector shortens by delta cos(psi), which adds the phase
-// -k delta (1 - cos(psi)) relative to the axial ray (first order in
-// delta/R, R the distance from the feed to the subreflector).
+// The phase is the feed's own less wavenumber (2 pi/lambda) times the ray's
+// path difference: a longer path, a more negative phase. A wavenumber of 0
+// leaves the feed's phase alone, where no wavelength is known.
 //
 // joinAngles: feed angles (radians) where the feed's field is smooth only on
 // either side. The function refers to the feed, which must outlive it.
 ApertureFunction feedAperture(const RayMap& map, const FeedModel& feed,
-                              double feedHalfAngle, double outerRadius, double phaseSlope,
+                              double feedHalfAngle, double outerRadius, double wavenumber,
                               const std::vector<double>& joinAngles = {});
 
 // The integrals of an aperture, split at a central obstruction.
@@ -79,7 +84,9 @@ struct ApertureIntegrals {
   std::complex<double> unblockedField;  // int A exp(j phi) r dr beyond the obstruction
   std::complex<double> blockedField;    // the same inside it
   double amplitude = 0.0;               // int |A| r dr over the whole lit ring
-  double power = 0.0;                   // int |A|^2 r dr over the whole lit ring
+  // int |A|^2 r dr over the whole lit ring, and the power the ring's
+  // subreflector shadow took (ApertureFunction::unlitPower)
+  double power = 0.0;
 };
 
 // Method: adaptive Gauss-Kronrod (numerics/adaptive_quadrature.h) on each

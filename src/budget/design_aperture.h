@@ -16,15 +16,22 @@ struct DesignAperture {
   // shadow is no part of the lit ring); NaN when the given diameter is no
   // physical one.
   double blockRadius = 0.0;
-  // False when the phase centre offset is not finite, or is not zero and
-  // there is no usable wavelength: the aperture then carries the feed's own
-  // phase only, and nothing that depends on the phase can be said.
+  // False when the phase centre offset is not zero and there is no usable
+  // wavelength: the aperture then carries the feed's own phase only (the
+  // rays' paths differ), and nothing that depends on the phase can be said.
   bool phaseKnown = true;
 };
 
 // nullopt when the design is impossible (its exact surfaces are no usable
-// pair), the feed is unphysical, or a measured pattern stops short of the
-// subreflector's edge.
+// pair), the feed is unphysical, the phase centre offset is no number or
+// lies at or beyond the subreflector's vertex, or a measured pattern stops
+// short of the subreflector's edge (as seen from the phase centre).
+//
+// With an offset, the rays leave the displaced phase centre and are traced
+// through both exact surfaces (geometry/displaced_rays.h); the spillover is
+// the feed's power outside the cone to the subreflector's rim seen from
+// there, and rays that land inside the subreflector's shadow (r < Ds/2)
+// count as unlit power.
 std::optional<DesignAperture> designAperture(const GregorianDesign& design,
                                              const FeedModel& feed,
                                              const BudgetInputs& inputs,

@@ -25,14 +25,20 @@ struct BudgetInputs {
   // support, a feed housing); one no larger than Ds blocks nothing more
   // than the subreflector's shadow, which the illumination already counts.
   std::optional<double> blockageDiameter;
-  // rms deviation of the main reflector from its paraboloid.
+  // rms deviation of the main reflector from its paraboloid along the
+  // surface normal, for Ruze's formula, whose path-length error is twice
+  // it (a shallow reflector; over a deep one, the effective error that is
+  // half the rms path-length error). The subreflector's errors are not
+  // included.
   std::optional<double> surfaceRms;
-  // The feed's phase centre this far in front of the focus along the feed
-  // axis (towards the subreflector); its phase error needs a wavelength.
+  // The feed's phase centre this far from the feed point along the axis,
+  // positive towards the subreflector: its rays are traced from there
+  // (budget/design_aperture.h); their phase needs a wavelength. At or
+  // beyond the subreflector's vertex there is no budget.
   double phaseCentreOffset = 0.0;
 };
 
-// Each efficiency a power ratio between 0 and 1.
+// Each efficiency a power ratio, between 0 and 1 but for blockage.
 struct FeedBudget {
   // Feed power inside the subreflector's cone over the whole.
   double spilloverEfficiency = 0.0;
@@ -42,7 +48,9 @@ struct FeedBudget {
   // |int A exp(j phi) r dr|^2 / |int |A| r dr|^2: 1 for a flat phase.
   double phaseEfficiency = 0.0;
   // |1 - int_block A exp(j phi) r dr / int A exp(j phi) r dr|^2 over the
-  // obstruction beyond Ds/2; 1 without one.
+  // obstruction beyond Ds/2; 1 without one. Above 1 when the blocked field
+  // is out of phase with the whole: taking away a field that cancels part
+  // of the rest raises the gain.
   double blockageEfficiency = 0.0;
   // The product of the four.
   double apertureEfficiency = 0.0;

@@ -12,19 +12,22 @@
 #include <numbers>
 #include <queue>
 #include <utility>
+#include <vector>
 
 namespace gregorian {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPanelTolerance = 1e-10;
 constexpr int kMaxPanelDepth = 40;
 // A bound on the work whatever the aperture: 60,000 nodes; the apertures of
 // a design need a few hundred, up to a few thousand for a measured pattern
 // of many rows.
 constexpr int kMaxPanels = 4000;
-constexpr double kSearchStep = 0.05;
+// Landau's constant, rounded up: |J1(x)| <= 0.7857468704 x^(-1/3).
+constexpr double kLandauJ1 = 0.7858;
+// What the variation of g summed over the nodes is multiplied by.
+constexpr double kVariationMargin = 2.0;
 // Above its axial value by more than rounding: the beam is off the axis.
 constexpr double kAxialExcess = 1e-9;
 constexpr std::uintmax_t kMaxIterations = 200;
@@ -50,6 +53,22 @@ struct Node {
   std::complex<double> weight;
 };
 
+// The aperture field itself, A exp(j phi), at a point: the field density
+// over the power density, A r |dr/dt| |A|^2 r |dr/dt| / |A r dr/dt|^2.
+// Where the density vanishes (the rim, where the axial ray lands; a disc's
+// centre) it is taken as 0, which can only add to a variation summed over
+// it.
+struct ApertureSample {
+  double radius = 0.0;
+  std::complex<double> amplitude;
+};
+
+ApertureSample sampleOf(const AperturePoint& p) {
+  const double density = std::norm(p.field);
+  return {p.radius,
+          density > 0.0 ? p.field * (p.power / density) : std::complex<double>()};
+}
+
 // One 15-point panel: its nodes, and the Kronrod-Gauss differences of the
 // two probe integrals.
 struct Panel {
@@ -57,6 +76,7 @@ struct Panel {
   double to = 0.0;
   int depth = 0;
   std::vector<Node> nodes;
+  std::vector<ApertureSample> samples;
   double fieldError = 0.0;
   double probeError = 0.0;
   double magnitude = 0.0;  // the panel's integral of |field|
@@ -64,7 +84,7 @@ struct Panel {
 
 Panel evaluatePanel(const ApertureFunction& aperture, double from, double to, int depth,
                     double radiusScale, double probeScale) {
-  Panel panel{from, to, depth, {}, 0.0, 0.0, 0.0};
+  Panel panel{from, to, depth, {}, {}, 0.0, 0.0, 0.0};
   const double mid = (from + to) / 2.0;
   const double half = (to - from) / 2.0;
   const auto& x = Kronrod::abscissa();
@@ -81,6 +101,7 @@ Panel evaluatePanel(const ApertureFunction& aperture, double from, double to, in
       const double rho = radiusScale * p.radius;
       const std::complex<double> probe = p.field * besselJ0(probeScale * rho);
       panel.nodes.push_back({rho, p.field * (wk[i] * half)});
+      panel.samples.push_back(sampleOf(p));
       kronrod += p.field * wk[i];
       probeKronrod += probe * wk[i];
       panel.magnitude += std::abs(p.field) * wk[i] * half;
@@ -115,6 +136,25 @@ void narrowPanels(const ApertureFunction& aperture, double from, double to, int 
     return;
   }
   panels.push_back(evaluatePanel(aperture, from, to, depth, scales.radius, scales.probe));
+}
+
+// |g(a)| a^(2/3) + |g(b)| b^(2/3) + int |g'(r)| r^(2/3) dr over the lit
+// ring, from samples of g in any order that include both ends.
+double variationBound(std::vector<ApertureSample> samples) {
+  std::sort(samples.begin(), samples.end(),
+            [](const ApertureSample& p, const ApertureSample& q) {
+              return p.radius < q.radius;
+            });
+  const auto weight = [](double r) { return std::cbrt(r * r); };
+  const ApertureSample& inner = samples.front();
+  const ApertureSample& outer = samples.back();
+  double variation = 0.0;
+  for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+    variation += std::abs(samples[i + 1].amplitude - samples[i].amplitude) *
+                 weight(samples[i + 1].radius);
+  }
+  return std::abs(inner.amplitude) * weight(inner.radius) +
+         std::abs(outer.amplitude) * weight(outer.radius) + kVariationMargin * variation;
 }
 
 }  // namespace
@@ -171,12 +211,23 @@ RadialPattern::RadialPattern(const ApertureFunction& aperture, double blockRadiu
     magnitude -= worst.magnitude;
   }
   resolved_ = !unresolved();
+  std::vector<ApertureSample> samples{sampleOf(aperture.at(from)),
+                                      sampleOf(aperture.at(to))};
   for (; !panels.empty(); panels.pop()) {
     for (const Node& n : panels.top().nodes) {
       scaledRadius_.push_back(std::numbers::pi * n.scaledRadius);
       weight_.push_back(n.weight);
     }
+    samples.insert(samples.end(), panels.top().samples.begin(),
+                   panels.top().samples.end());
   }
+  outerRadius_ = aperture.outerRadius;
+  boundScale_ = kLandauJ1 * variationBound(samples);
+}
+
+double RadialPattern::fieldBound(double u) const {
+  const double kappa = std::numbers::pi * u / outerRadius_;
+  return boundScale_ * std::pow(kappa, -4.0 / 3.0);
 }
 
 std::complex<double> RadialPattern::at(double u) const {
@@ -187,50 +238,132 @@ std::complex<double> RadialPattern::at(double u) const {
   return sum;
 }
 
-BeamShape searchBeam(const std::function<double(double)>& relativePower, double uLimit) {
-  BeamShape shape{kNaN, kNaN, kNaN, kNaN};
-  if (!(uLimit > 0.0)) return shape;
-  const auto& p = relativePower;
-  const auto negated = [&](double u) { return -p(u); };
-  const double axial = p(0.0);
-  const double half = axial / 2.0;
-  double u2 = 0.0;  // two steps back
-  double p2 = axial;
-  double u1 = 0.0;
-  double p1 = p2;
-  bool nullFound = false;
-  const int steps = static_cast<int>(std::min(uLimit / kSearchStep, 1e6));
-  for (int i = 1; i <= steps; ++i) {
-    const double u = i * kSearchStep;
-    const double pu = p(u);
-    if (std::isnan(pu)) return {kNaN, kNaN, kNaN, kNaN};
-    if (!nullFound && pu > axial * (1.0 + kAxialExcess)) return {kNaN, kNaN, kNaN, kNaN};
-    if (std::isnan(shape.halfPowerU) && p1 > half && pu <= half) {
+namespace {
+
+// The search's state: the last three samples and what was found so far.
+class BeamScan {
+ public:
+  BeamScan(const std::function<double(double)>& power, double axial)
+      : p_(power), axial_(axial), u2_(0.0), p2_(axial), u1_(0.0), p1_(axial) {}
+
+  // Takes the sample p(u) = pu; false when the search must end with what
+  // it has (the shape's reach says why).
+  bool take(double u, double pu) {
+    if (std::isnan(pu)) return fail();
+    if (std::isnan(shape_.firstNullU) && pu > axial_ * (1.0 + kAxialExcess)) {
+      shape_ = BeamShape{};
+      return false;
+    }
+    if (std::isnan(shape_.halfPowerU) && p1_ > axial_ / 2.0 && pu <= axial_ / 2.0) {
       std::uintmax_t iterations = kMaxIterations;
       const auto [lo, hi] = boost::math::tools::toms748_solve(
-          [&](double v) { return p(v) - half; }, u1, u, p1 - half, pu - half,
-          boost::math::tools::eps_tolerance<double>(), iterations);
-      shape.halfPowerU = (lo + hi) / 2.0;
+          [&](double v) { return p_(v) - axial_ / 2.0; }, u1_, u, p1_ - axial_ / 2.0,
+          pu - axial_ / 2.0, boost::math::tools::eps_tolerance<double>(), iterations);
+      shape_.halfPowerU = (lo + hi) / 2.0;
     }
-    if (i >= 2 && !nullFound && p1 < p2 && p1 <= pu) {
+    if (samples_ >= 2 && p1_ < p2_ && p1_ <= pu && std::isnan(shape_.firstNullU)) {
       std::uintmax_t iterations = kMaxIterations;
-      shape.firstNullU =
-          boost::math::tools::brent_find_minima(p, u2, u, kBrentBits, iterations).first;
-      nullFound = true;
-    } else if (i >= 2 && nullFound && p1 >= p2 && p1 > pu) {
+      shape_.firstNullU =
+          boost::math::tools::brent_find_minima(p_, u2_, u, kBrentBits, iterations).first;
+    } else if (samples_ >= 2 && p1_ >= p2_ && p1_ > pu &&
+               !std::isnan(shape_.firstNullU)) {
       std::uintmax_t iterations = kMaxIterations;
-      const auto [at, level] =
-          boost::math::tools::brent_find_minima(negated, u2, u, kBrentBits, iterations);
-      shape.sidelobeU = at;
-      shape.sidelobePower = -level / axial;
-      return shape;
+      const auto [at, level] = boost::math::tools::brent_find_minima(
+          [&](double v) { return -p_(v); }, u2_, u, kBrentBits, iterations);
+      lobe(at, -level);
     }
-    u2 = u1;
-    p2 = p1;
-    u1 = u;
-    p1 = pu;
+    u2_ = u1_;
+    p2_ = p1_;
+    u1_ = u;
+    p1_ = pu;
+    ++samples_;
+    return true;
   }
-  return shape;
+
+  // The last sample was on the edge of visible space.
+  void atEdge() {
+    if (std::isnan(shape_.halfPowerU)) {
+      shape_ = BeamShape{};
+      shape_.reach = BeamReach::HalfPowerBeyond;
+      return;
+    }
+    if (std::isnan(shape_.firstNullU)) {
+      shape_.reach = BeamReach::NullBeyond;
+      return;
+    }
+    // A lobe still rising at the edge is cut there.
+    if (samples_ >= 2 && p1_ > p2_) lobe(u1_, p1_);
+    shape_.reach = BeamReach::Whole;
+  }
+
+  // Whether every lobe from u on lies below the largest found, by the bound
+  // of the power from u on. The samples since two back may hold a lobe's
+  // top not yet refined.
+  bool lobesEndBefore(const std::function<double(double)>& tailBound) const {
+    return tailBound && !std::isnan(shape_.firstSidelobePower) &&
+           tailBound(u2_) <= shape_.peakSidelobePower;
+  }
+
+  BeamShape ended(BeamReach reach) {
+    shape_.reach = reach;
+    return shape_;
+  }
+  const BeamShape& shape() const { return shape_; }
+
+ private:
+  void lobe(double u, double power) {
+    const double relative = power / axial_;
+    if (std::isnan(shape_.firstSidelobeU)) {
+      shape_.firstSidelobeU = u;
+      shape_.firstSidelobePower = relative;
+    }
+    if (!(relative <= shape_.peakSidelobePower)) {
+      shape_.peakSidelobeU = u;
+      shape_.peakSidelobePower = relative;
+    }
+  }
+
+  // A sample without a number: the main beam's figures are kept once its
+  // first sidelobe is known, the peak is not.
+  bool fail() {
+    if (std::isnan(shape_.firstSidelobeU)) {
+      shape_ = BeamShape{};
+    } else {
+      shape_.peakSidelobeU = std::numeric_limits<double>::quiet_NaN();
+      shape_.peakSidelobePower = std::numeric_limits<double>::quiet_NaN();
+      shape_.reach = BeamReach::SidelobesUnresolved;
+    }
+    return false;
+  }
+
+  const std::function<double(double)>& p_;
+  double axial_;
+  double u2_;  // two samples back
+  double p2_;
+  double u1_;
+  double p1_;
+  int samples_ = 0;
+  BeamShape shape_;
+};
+
+}  // namespace
+
+BeamShape searchBeam(const std::function<double(double)>& relativePower,
+                     double visibleEdge, const std::function<double(double)>& tailBound) {
+  if (!(visibleEdge > 0.0 && std::isfinite(visibleEdge))) return {};
+  const double axial = relativePower(0.0);
+  if (!(axial > 0.0 && std::isfinite(axial))) return {};
+  BeamScan scan(relativePower, axial);
+  const double steps = std::ceil(visibleEdge * kBeamSamplesPerUnitU);
+  const double step = visibleEdge / steps;
+  for (double i = 1.0; i <= steps; i += 1.0) {
+    if (scan.lobesEndBefore(tailBound)) return scan.ended(BeamReach::Whole);
+    // The last sample is the edge itself, not its rounding through the step.
+    const double u = i == steps ? visibleEdge : i * step;
+    if (!scan.take(u, relativePower(u))) return scan.shape();
+  }
+  scan.atEdge();
+  return scan.shape();
 }
 
 }  // namespace gregorian

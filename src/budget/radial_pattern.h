@@ -4,6 +4,7 @@
 
 #include <complex>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "budget/aperture_field.h"
@@ -36,28 +37,81 @@ class RadialPattern {
   // stated accuracy.
   bool resolved() const { return resolved_; }
 
+  // A bound on |E(v)| for every v >= u > 0, falling as u^(-4/3), however far
+  // the nodes reach. With g = A exp(j phi) on the lit ring a <= r <= b and
+  // kappa = pi u 2/D, integration by parts through (x J1(x))' = x J0(x)
+  // gives
+  //   |E| <= (|g(a)| a J1(kappa a) + |g(b)| b J1(kappa b)
+  //           + int |g'(r)| r |J1(kappa r)| dr) / kappa,
+  // and Landau's bound |J1(x)| <= 0.7858 x^(-1/3) (for every x > 0; J. London
+  // Math. Soc. 61 (2000) 197) makes each J1 a power of kappa r. The variation
+  // of g is summed over the nodes in order of radius, which can only
+  // understate it; the nodes resolve the field to 1e-10, and the sum is
+  // doubled to cover what lies between them.
+  double fieldBound(double u) const;
+
  private:
   std::vector<double> scaledRadius_;  // pi 2r/D at each node
   std::vector<std::complex<double>> weight_;
   bool resolved_ = true;
+  // The bound's constant: 0.7858 times twice the weighted variation of g,
+  // and the radius that turns u into kappa.
+  double boundScale_ = std::numeric_limits<double>::quiet_NaN();
+  double outerRadius_ = 0.0;
+};
+
+// How far a search of the main beam got within visible space.
+enum class BeamReach {
+  // The half-power point, the first null and the sidelobes were found: the
+  // largest lobe is the largest in all of visible space.
+  Whole,
+  // The power stays above half its axial value out to the edge of visible
+  // space: the beam has no half-power width, null or sidelobe there.
+  HalfPowerBeyond,
+  // The power falls past half but reaches no minimum by the edge.
+  NullBeyond,
+  // The pattern could not be computed far enough to rule out a lobe larger
+  // than those found: no peak sidelobe.
+  SidelobesUnresolved,
+  // Nothing was found: a pattern that is not a number, or one whose largest
+  // value lies off the axis (no beam on the axis to describe).
+  NoBeam,
 };
 
 // The main beam of a pattern given as power p(u), each figure NaN when it
-// is not found for 0 <= u <= uLimit.
+// is not found in visible space, 0 <= u <= visibleEdge.
 struct BeamShape {
-  double halfPowerU = 0.0;     // first fall to half the axial power
-  double firstNullU = 0.0;     // first minimum
-  double sidelobeU = 0.0;      // largest point of the lobe after that minimum
-  double sidelobePower = 0.0;  // relative to the axial power
+  double halfPowerU = std::numeric_limits<double>::quiet_NaN();  // first fall to half
+  double firstNullU = std::numeric_limits<double>::quiet_NaN();  // first minimum
+  // The first lobe after that minimum: its largest point and power
+  // relative to the axis. A lobe that the edge of visible space cuts counts
+  // with its value at the edge.
+  double firstSidelobeU = std::numeric_limits<double>::quiet_NaN();
+  double firstSidelobePower = std::numeric_limits<double>::quiet_NaN();
+  // The largest lobe after the first minimum in all of visible space.
+  double peakSidelobeU = std::numeric_limits<double>::quiet_NaN();
+  double peakSidelobePower = std::numeric_limits<double>::quiet_NaN();
+  BeamReach reach = BeamReach::NoBeam;
 };
 
-// Method: p is sampled every 0.05 in u from the axis (the lobes of an
-// aperture of diameter D are about 1 wide in u); the first step that falls
-// through half the axial power is refined by TOMS748 to full double precision, the first
-// local minimum and the next local maximum by Brent's method on the three
-// samples around them, to a relative 1.5e-8 in u (the level at a maximum,
-// being flat there, to about 1e-16). A pattern that rises above its axial
-// value before its first minimum has no beam on the axis to describe: NaN.
-BeamShape searchBeam(const std::function<double(double)>& relativePower, double uLimit);
+// Samples per unit of u: the lobes of an aperture of diameter D lie about 1
+// apart in u = (D/lambda) sin(theta) whatever D/lambda (the spacing of the
+// zeros of J0(pi u) at the rim), so 20 samples a lobe.
+inline constexpr double kBeamSamplesPerUnitU = 20.0;
+
+// Method: p is sampled from the axis to the edge of visible space in equal
+// steps of at most 1/20 of the lobe spacing, the last sample on the edge
+// itself; the first step that falls through half the axial power is
+// refined by TOMS748 to full double precision, each local minimum and
+// maximum by Brent's method on the three samples around it, to a relative
+// 1.5e-8 in u (the level at a maximum, being flat there, to about 1e-16).
+// tailBound(u), when given, bounds p over [u, visibleEdge]: once the first
+// sidelobe is found, the search ends where the bound falls below the
+// largest lobe found, since no lobe beyond can be larger. A pattern that
+// rises above its axial value before its first minimum has no beam on the
+// axis to describe: NaN.
+BeamShape searchBeam(const std::function<double(double)>& relativePower,
+                     double visibleEdge,
+                     const std::function<double(double)>& tailBound = {});
 
 }  // namespace gregorian

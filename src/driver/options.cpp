@@ -27,9 +27,9 @@ const char* const kHelpText =
                  budget (double precision, exact surfaces): spillover,
                  illumination and aperture efficiency beside the dialog's
                  spillover and taper; after each directivity, the gain in
-                 dBi, the half-power beamwidth, the first null and the first
-                 sidelobe at that frequency. The dialog's own numbers stay as
-                 they are
+                 dBi, the half-power beamwidth, the first null, the first
+                 sidelobe and the largest sidelobe in visible space at that
+                 frequency. The dialog's own numbers stay as they are
   --help         this text
   --version      the version
 

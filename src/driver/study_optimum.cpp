@@ -10,6 +10,7 @@
 #include "format/record.h"
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
+#include "report/warnings.h"
 #include "study/results_table.h"
 #include "study/study_rows.h"
 
@@ -29,6 +30,15 @@ std::string shortest(double value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
+}
+
+// Where no design within the bounds had the goal there is no optimum.
+bool hasOptimum(const DesignOptimum& optimum) { return !std::isnan(optimum.value); }
+
+// Why a design has no optimum.
+std::string noOptimum(Goal goal) {
+  return "no design within the bounds has a value of " + std::string(goalKey(goal)) +
+         " (none can be built, or the feed lights none)";
 }
 
 // "feed_angle = 131.25, level = 11.5"
@@ -52,7 +62,15 @@ std::string optimumObject(const ResultsTable& table, const DesignOptimum& optimu
         (i == 0 ? "\"" : ",\"") + std::string(keyOf(optimum.free[i].field.field)) + "\"";
   }
   free += "]";
-  const std::string row = table.jsonRow(optimum.results, optimum.feed);
+  std::string row = table.jsonRow(optimum.results, optimum.feed);
+  if (!hasOptimum(optimum)) {
+    // The row holds the study's inputs, where the free values stand at the
+    // middle of the box: no value was chosen.
+    nlohmann::ordered_json values = nlohmann::ordered_json::parse(row);
+    for (const FreeValue& value : optimum.free)
+      values[std::string(keyOf(value.field.field))] = nullptr;
+    row = values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  }
   return "{\"free\":" + free + ",\"goal\":\"" + std::string(goalKey(goal)) +
          "\",\"value\":" + shortest(optimum.value) +
          ",\"evaluations\":" + std::to_string(optimum.evaluations) + "," + row.substr(1);
@@ -89,15 +107,17 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
     writeTextLine(log, " Optimum of " + shownName(study.fileName) + ": the largest " +
                            std::string(goalKey(goal)));
     for (const DesignOptimum& optimum : optima) {
-      std::string line = " Design " + std::to_string(optimum.design + 1) + ", feed " +
-                         std::to_string(optimum.feed + 1) + ": " + chosenText(optimum) +
-                         ", " + std::string(goalKey(goal)) + " " +
-                         shortest(optimum.value) + " (" +
-                         std::to_string(optimum.evaluations) + " designs tried)";
-      writeTextLine(log, line);
+      const std::string found = hasOptimum(optimum) ? chosenText(optimum) + ", " +
+                                                          std::string(goalKey(goal)) +
+                                                          " " + shortest(optimum.value)
+                                                    : "no optimum, " + noOptimum(goal);
+      writeTextLine(log, " Design " + std::to_string(optimum.design + 1) + ", feed " +
+                             std::to_string(optimum.feed + 1) + ": " + found + " (" +
+                             std::to_string(optimum.evaluations) + " designs tried)");
     }
     if (study.detail || context.plotsFolder) {
       for (const DesignOptimum& optimum : optima) {
+        if (!hasOptimum(optimum)) continue;
         std::string sections;
         std::optional<std::filesystem::path> pictures;
         if (context.plotsFolder) {
@@ -117,15 +137,29 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
   }
 
   for (const DesignOptimum& optimum : optima) {
-    writeAccountLine(out, "optimum of design " + std::to_string(optimum.design + 1) +
-                              ": " + chosenText(optimum) + ", " +
+    const std::string design = "design " + std::to_string(optimum.design + 1);
+    if (!hasOptimum(optimum)) {
+      writeAccountLine(out, "optimum of " + design + ": none");
+      writeAccountLine(err, "gregorian: warning: " + design + ": " + noOptimum(goal) +
+                                ": its optimum is null");
+      continue;
+    }
+    writeAccountLine(out, "optimum of " + design + ": " + chosenText(optimum) + ", " +
                               std::string(goalKey(goal)) + " " + shortest(optimum.value));
+    // Beam figures of the optimum that visible space leaves empty, as the
+    // row's beam_warning says.
+    for (const FrequencyFigures& f : optimum.results.feeds[optimum.feed].frequencies) {
+      for (const std::string& text : beamWarnings(f.frequencyGHz, f.figures)) {
+        writeAccountLine(err, "gregorian: warning: " + design + ": " + text);
+      }
+    }
   }
   std::vector<std::string> wrote = {shownOutput(context, context.names.log),
                                     shownOutput(context, context.names.optimum)};
   if (context.plotsFolder) {
     // The pictures of each optimum, as the dialog draws them.
     for (const DesignOptimum& optimum : optima) {
+      if (!hasOptimum(optimum)) continue;
       wrote.push_back(
           shownName((std::filesystem::path(context.plotsTyped) /
                      ("design-" + std::to_string(optimum.design + 1)) / "index.html")

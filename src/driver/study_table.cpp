@@ -12,6 +12,7 @@
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
 #include "report/figure_study.h"
+#include "report/warnings.h"
 #include "study/combinations.h"
 #include "study/ordered_blocks.h"
 #include "study/results_table.h"
@@ -41,8 +42,23 @@ struct RowBlock {
   std::uint64_t combinations = 0;
   std::uint64_t rows = 0;
   std::uint64_t impossible = 0;
+  std::uint64_t beamsCut = 0;  // rows whose beam figures have a warning
   std::vector<FigureSample> samples;
 };
+
+// Whether a row's beam figures lack some figure that visible space or the
+// work's bound left unknown (the row's beam_warning says which).
+std::uint64_t beamsCutShort(const CombinationResults& results) {
+  std::uint64_t rows = 0;
+  for (const FeedResults& feed : results.feeds) {
+    bool cut = false;
+    for (const FrequencyFigures& f : feed.frequencies) {
+      cut = cut || !beamWarnings(f.frequencyGHz, f.figures).empty();
+    }
+    rows += cut ? 1 : 0;
+  }
+  return rows;
+}
 
 // The key a picture of the efficiencies is drawn over: the study's one
 // trade-study key, when it is a number (not a range).
@@ -239,6 +255,7 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
               block.samples.insert(block.samples.end(), found.begin(), found.end());
             }
             if (!results.possible) ++block.impossible;
+            block.beamsCut += beamsCutShort(results);
             ++block.combinations;
           }
           return block;
@@ -249,6 +266,7 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
           sums.combinations += block.combinations;
           sums.rows += block.rows;
           sums.impossible += block.impossible;
+          sums.beamsCut += block.beamsCut;
           samples.insert(samples.end(), block.samples.begin(), block.samples.end());
           progress.update(sums.combinations);
         });
@@ -311,6 +329,13 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
                               " of " + std::to_string(sums.combinations) +
                               " combinations are no design that can be built: their "
                               "rows hold nulls");
+  }
+  if (sums.beamsCut > 0) {
+    writeAccountLine(err, "gregorian: warning: " + plural(sums.beamsCut, "row", "rows") +
+                              " of " + std::to_string(sums.rows) +
+                              (sums.beamsCut == 1 ? " lacks" : " lack") +
+                              " beam figures that lie beyond visible space or could not "
+                              "be resolved: the column beam_warning says why");
   }
   std::vector<std::string> wrote = {shownOutput(context, context.names.log),
                                     shownOutput(context, context.names.table),

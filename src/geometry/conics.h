@@ -60,6 +60,9 @@ double mainReflectorHeight(const ExactSurfaces& s, double rho);
 struct ApertureRay {
   double radius = 0.0;
   double dRadiusDPsi = 0.0;
+  // The ray's path to the aperture plane less the axial ray's: 0 for every
+  // ray from the feed point (the focal properties make all paths equal).
+  double pathDifference = 0.0;
 };
 
 // Method: the ray reflected by the ellipse passes through its second focus,

@@ -167,6 +167,7 @@ void FigureReport::directivity(const Directivity& directivity,
                                const std::optional<BeamFigures>& beam) {
   beam_ = beam;
   page_.appendWarnings(frequencyWarnings(directivity));
+  if (beam) page_.appendWarnings(beamWarnings(directivity.frequencyGHz, *beam));
 }
 
 PatternText FigureReport::angularText(const AngularPattern& pattern) const {
@@ -174,6 +175,7 @@ PatternText FigureReport::angularText(const AngularPattern& pattern) const {
   text.figure = feedText();
   const Directivity& d = pattern.directivity;
   append(text.figure.warnings, frequencyWarnings(d));
+  if (beam_) append(text.figure.warnings, beamWarnings(d.frequencyGHz, *beam_));
   text.figure.about.insert(text.figure.about.begin(), frequencyLine(d) + ".");
   if (beam_) text.figure.otherFigures.push_back(beamLine(*beam_) + ".");
   const std::string directivity =

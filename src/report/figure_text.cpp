@@ -81,7 +81,8 @@ std::string beamLine(const BeamFigures& beam) {
          plot::shownFixed(beam.gainDbi, 2) + " dBi, half-power beamwidth " +
          plot::shownFixed(beam.halfPowerBeamwidthDeg, 3) + "\u00b0, first null " +
          plot::shownFixed(beam.firstNullDeg, 3) + "\u00b0, first sidelobe " +
-         plot::shownFixed(beam.firstSidelobeDb, 2) + " dB";
+         plot::shownFixed(beam.firstSidelobeDb, 2) + " dB, peak sidelobe " +
+         plot::shownFixed(beam.peakSidelobeDb, 2) + " dB";
 }
 
 std::string frequencyLine(const Directivity& d) {

@@ -233,10 +233,12 @@ void JsonReport::directivity(const Directivity& d,
                        {"gain_dbi", beam->gainDbi},
                        {"half_power_beamwidth_deg", beam->halfPowerBeamwidthDeg},
                        {"first_null_deg", beam->firstNullDeg},
-                       {"first_sidelobe_db", beam->firstSidelobeDb}});
+                       {"first_sidelobe_db", beam->firstSidelobeDb},
+                       {"peak_sidelobe_db", beam->peakSidelobeDb}});
   }
   line(text);
   warnings(frequencyWarnings(d));
+  if (beam) warnings(beamWarnings(d.frequencyGHz, *beam));
 }
 
 void JsonReport::beginAngularTable(const AngularPattern& pattern) {

@@ -56,7 +56,8 @@ constexpr const char* kBeamBlock =
     "' Gain (accurate):     ' F9.2 ' dBi'"
     "/' Half-power beamw.:   ' F9.4 ' deg'"
     "/' First null:          ' F9.4 ' deg'"
-    "/' First sidelobe:      ' F9.2 ' dB'";
+    "/' First sidelobe:      ' F9.2 ' dB'"
+    "/' Peak sidelobe:       ' F9.2 ' dB'";
 
 constexpr const char* kUSpaceHeader = "' Sin(Theta)*dia/wavel  Amplitude dB'";
 
@@ -168,9 +169,11 @@ void TextReport::directivity(const Directivity& d,
                  {d.mainDiameter, d.unit.label, d.frequencyGHz, d.directivityDb});
   if (beam) {
     consoleThenLog(kBeamBlock, {shown(beam->gainDbi), shown(beam->halfPowerBeamwidthDeg),
-                                shown(beam->firstNullDeg), shown(beam->firstSidelobeDb)});
+                                shown(beam->firstNullDeg), shown(beam->firstSidelobeDb),
+                                shown(beam->peakSidelobeDb)});
   }
   warn(frequencyWarnings(d));
+  if (beam) warn(beamWarnings(d.frequencyGHz, *beam));
 }
 
 void TextReport::beginAngularTable(const AngularPattern& pattern) {

@@ -1,6 +1,7 @@
 #include "report/warnings.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "format/shown_value.h"
 #include "illumination/efficiency.h"
@@ -62,6 +63,31 @@ std::vector<std::string> frequencyWarnings(const Directivity& d) {
   if (d.frequencyGHz > 0.0f) return {};
   return {"frequency " + shownValue(d.frequencyGHz) +
           " GHz is not positive: no physical wavelength, directivity or pattern"};
+}
+
+std::vector<std::string> beamWarnings(float frequencyGHz, const BeamFigures& beam) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%.3g", beam.electricalSize);
+  const std::string at = "at " + shownValue(frequencyGHz) + " GHz ";
+  const std::string visible = at + "(D/lambda " + size + ") ";
+  switch (beam.reach) {
+    case BeamReach::Whole:
+    case BeamReach::NoBeam:
+      return {};
+    case BeamReach::HalfPowerBeyond:
+      return {visible +
+              "the main beam stays above half power out to the edge of visible space: "
+              "no half-power beamwidth, first null or sidelobe"};
+    case BeamReach::NullBeyond:
+      return {visible +
+              "the first null lies beyond the edge of visible space: no first null or "
+              "sidelobe"};
+    case BeamReach::SidelobesUnresolved:
+      return {at +
+              "the far pattern could not be resolved to rule out a larger lobe: no peak "
+              "sidelobe"};
+  }
+  return {};
 }
 
 std::vector<std::string> exportWarnings(const ExportSummary& summary) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "budget/beam.h"
 #include "export/surface.h"
 #include "geometry/design.h"
 #include "illumination/aperture.h"
@@ -17,6 +18,9 @@ namespace gregorian {
 std::vector<std::string> designWarnings(const GregorianDesign& design);
 std::vector<std::string> feedWarnings(const ApertureDistribution& aperture);
 std::vector<std::string> frequencyWarnings(const Directivity& directivity);
+// Beam figures that the edge of visible space (a small D/lambda) or the
+// work's bound left unknown, at a frequency in GHz.
+std::vector<std::string> beamWarnings(float frequencyGHz, const BeamFigures& beam);
 std::vector<std::string> exportWarnings(const ExportSummary& summary);
 
 }  // namespace gregorian

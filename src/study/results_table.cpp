@@ -9,14 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "report/warnings.h"
+
 namespace gregorian {
 
 namespace {
 
 constexpr int kSchema = 1;
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
-const BeamFigures kNoFigures{kNoNumber, kNoNumber, kNoNumber,
-                             kNoNumber, kNoNumber, kNoNumber};
+const BeamFigures kNoFigures{};
 
 bool isScalarInput(Field field) {
   switch (field) {
@@ -92,10 +93,10 @@ const std::array<std::string_view, 5> kFeedBudgetKeys = {
     "spillover_efficiency", "illumination_efficiency", "phase_efficiency",
     "blockage_efficiency", "aperture_efficiency"};
 
-const std::array<std::string_view, 7> kFrequencyKeys = {
-    "frequency_ghz",    "surface_efficiency",       "aperture_efficiency",
-    "gain_dbi",         "half_power_beamwidth_deg", "first_null_deg",
-    "first_sidelobe_db"};
+const std::array<std::string_view, 9> kFrequencyKeys = {
+    "frequency_ghz",     "surface_efficiency",       "aperture_efficiency",
+    "gain_dbi",          "half_power_beamwidth_deg", "first_null_deg",
+    "first_sidelobe_db", "peak_sidelobe_db",         "beam_warning"};
 
 }  // namespace
 
@@ -399,11 +400,20 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
                                             : nullptr;
       cells.number(kFrequencyKeys[0], pattern.frequency.value);
       const BeamFigures& f = figures ? figures->figures : kNoFigures;
-      const std::array<double, 6> values = {f.surfaceEfficiency, f.apertureEfficiency,
+      const std::array<double, 7> values = {f.surfaceEfficiency, f.apertureEfficiency,
                                             f.gainDbi,           f.halfPowerBeamwidthDeg,
-                                            f.firstNullDeg,      f.firstSidelobeDb};
+                                            f.firstNullDeg,      f.firstSidelobeDb,
+                                            f.peakSidelobeDb};
       for (std::size_t i = 0; i < values.size(); ++i)
         cells.number(kFrequencyKeys[i + 1], values[i]);
+      // Why a beam figure is empty, where visible space or the work's bound
+      // says so.
+      const std::vector<std::string> warnings = beamWarnings(pattern.frequency.value, f);
+      if (warnings.empty()) {
+        cells.null(kFrequencyKeys[8]);
+      } else {
+        cells.text(kFrequencyKeys[8], warnings.front());
+      }
       cells.close('}');
       ++written;
     }

@@ -133,12 +133,20 @@ std::vector<DesignOptimum> findOptima(const Study& study,
       found.value = evaluate({});
       found.evaluations = 1;
     }
-    for (const double v : found.at) {
-      optimum.chosen.push_back(realFromValue(static_cast<float>(v), {}));
-    }
+    std::vector<Real> values;
+    for (const double v : found.at)
+      values.push_back(realFromValue(static_cast<float>(v), {}));
     optimum.evaluations = found.evaluations;
     optimum.results =
-        computeDesignResults(withValues(one, optimum.free, optimum.chosen), patterns);
+        computeDesignResults(withValues(one, optimum.free, values), patterns);
+    // No point had the goal: there is no optimum, and no design stands for
+    // it (the search's result is only the middle of the box).
+    if (std::isnan(found.value)) {
+      optimum.results.possible = false;
+      optimum.results.feeds.clear();
+    } else {
+      optimum.chosen = values;
+    }
     // Without lists, combination d is design d.
     optimum.results.index = d;
     optimum.results.design = d;

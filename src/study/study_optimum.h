@@ -31,10 +31,14 @@ struct DesignOptimum {
   std::size_t design = 0;  // 0-based in the study
   std::size_t feed = 0;    // 0-based in the design: the feed of the goal
   std::vector<FreeValue> free;
-  std::vector<Real> chosen;  // a value for each of free, as the dialog reads it
-  double value = 0.0;        // the goal there; NaN when no design had one
+  // A value for each of free, as the dialog reads it; empty when no design
+  // within the bounds had the goal (none can be built, or the feed lights
+  // none): there is no optimum then.
+  std::vector<Real> chosen;
+  double value = 0.0;  // the goal there; NaN when there is no optimum
   int evaluations = 0;
-  // The design at the chosen values, as a study of its own.
+  // The design at the chosen values, as a study of its own; without an
+  // optimum, the middle of the box with no results (possible false).
   CombinationResults results;
 };
 

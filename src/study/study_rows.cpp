@@ -61,7 +61,6 @@ FeedResults feedResults(const Study& one, const Design& design,
   for (const Pattern* pattern : angular) {
     FrequencyFigures figures;
     figures.frequencyGHz = pattern->frequency.value;
-    figures.figures = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
     if (model) {
       figures.figures = computeBeamFigures(dimensions, *model, inputs,
                                            studyWavelength(one, pattern->frequency));

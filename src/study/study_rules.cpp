@@ -1,12 +1,19 @@
 #include "study/study_rules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "export/champ_export.h"
+#include "geometry/conics.h"
+#include "geometry/design.h"
+#include "geometry/displaced_rays.h"
 #include "io/shown_text.h"
 #include "study/combinations.h"
+#include "study/study_rows.h"
 
 namespace gregorian {
 
@@ -187,6 +194,105 @@ void checkCombinations(const Study& study, std::vector<StudyError>& errors) {
   }
 }
 
+bool shapesDesign(Field field) {
+  switch (field) {
+    case Field::FocalLength:
+    case Field::Diameter:
+    case Field::SubDiameter:
+    case Field::FeedAngle:
+    case Field::FOverD:
+    case Field::PhaseCentreOffset:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool hasPhaseCentreOffset(const Design& design) {
+  return std::any_of(design.feeds.begin(), design.feeds.end(),
+                     [](const Feed& feed) { return feed.phaseCentreOffset.has_value(); });
+}
+
+// An offset of design 0 of a combination's study that puts its phase
+// centre at or beyond the subreflector's vertex, and the vertex's distance
+// from the feed point; nothing for a design that cannot be built (the run
+// reports it) or whose feeds all lie inside.
+struct OffsetOutside {
+  const Real* offset = nullptr;
+  double vertex = 0.0;
+};
+
+std::optional<OffsetOutside> offsetOutside(const Study& one) {
+  const Design& design = one.designs.front();
+  const DesignInputs inputs{design.focalLength.value, design.diameter.value,
+                            design.subDiameter.value, typedFOverD(design).value};
+  const ExactSurfaces surfaces = exactSurfaces(computeDesign(inputs, 0.0f).design);
+  if (!surfacesFault(surfaces).empty()) return std::nullopt;
+  const double vertex = subreflectorVertexDistance(surfaces);
+  for (const Feed& feed : design.feeds) {
+    if (feed.phaseCentreOffset && !(accurateValue(*feed.phaseCentreOffset) < vertex))
+      return OffsetOutside{&*feed.phaseCentreOffset, vertex};
+  }
+  return std::nullopt;
+}
+
+// Every combination of the trade-study keys that shape a design with a
+// phase centre offset (its geometry and the offsets), each checked. A
+// design whose geometry is left free is not: the optimiser's search finds
+// no budget where the phase centre lies outside and turns away.
+void checkPhaseCentres(const Study& study, std::vector<StudyError>& errors) {
+  for (std::size_t d = 0; d < study.designs.size(); ++d) {
+    if (!hasPhaseCentreOffset(study.designs[d])) continue;
+    const bool freeGeometry = std::any_of(
+        study.freeValues.begin(), study.freeValues.end(), [&](const FreeValue& free) {
+          return static_cast<std::size_t>(free.field.design) == d &&
+                 shapesDesign(free.field.field);
+        });
+    if (freeGeometry) continue;
+    // The keys that shape the design, each set on design 0 of the
+    // combination's study.
+    std::vector<Axis> shaping;
+    for (const Axis& axis : study.axes) {
+      if (!axisApplies(axis, d) || !shapesDesign(axis.field.field)) continue;
+      shaping.push_back(axis);
+      if (shaping.back().field.design >= 0) shaping.back().field.design = 0;
+    }
+    Combination combination;
+    combination.design = d;
+    combination.choices.assign(study.axes.size(), 0);
+    Study one = combinationStudy(study, combination);
+    std::vector<std::size_t> choice(shaping.size(), 0);
+    while (true) {
+      for (std::size_t i = 0; i < shaping.size(); ++i) shaping[i].apply(choice[i], one);
+      if (const std::optional<OffsetOutside> outside = offsetOutside(one)) {
+        // The keys that made the design; the offset names itself.
+        std::string chosen;
+        for (std::size_t i = 0; i < shaping.size(); ++i) {
+          if (shaping[i].field.field == Field::PhaseCentreOffset) continue;
+          chosen += (chosen.empty() ? " (" : ", ") + shaping[i].path + " = " +
+                    shaping[i].text(choice[i]);
+        }
+        if (!chosen.empty()) chosen += ")";
+        char distance[32];
+        std::snprintf(distance, sizeof distance, "%.7g", outside->vertex);
+        errors.push_back(errorAt(
+            study, outside->offset->place,
+            quotedKey(Field::PhaseCentreOffset) + " " + outside->offset->text +
+                " puts the phase centre at or beyond the subreflector's vertex, " +
+                distance + " in front of the feed point" + chosen +
+                ": it must lie inside the subreflector"));
+        break;
+      }
+      // The next choice, the last key fastest.
+      std::size_t i = shaping.size();
+      while (i > 0 && ++choice[i - 1] == shaping[i - 1].size()) {
+        choice[--i] = 0;
+      }
+      if (i == 0) break;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<StudyError> checkStudy(const Study& study) {
@@ -198,6 +304,8 @@ std::vector<StudyError> checkStudy(const Study& study) {
   }
   checkFreeValues(study, errors);
   checkCombinations(study, errors);
+  // Computes designs: only of a study whose combinations are within bounds.
+  if (errors.empty()) checkPhaseCentres(study, errors);
   return errors;
 }
 

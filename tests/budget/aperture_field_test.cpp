@@ -56,6 +56,23 @@ TEST(ApertureFieldTest, RingsOfKnownEfficiency) {
   }
 }
 
+// Blockage is no loss when the blocked field is in antiphase with the rest:
+// a uniform disc of radius 1 whose centre, r < 1/2, has the phase pi, blocked
+// there, keeps (1 - 1/4)/2 of a field (1 - 1/4)/2 - (1/4)/2:
+// |0.375/0.25|^2 = 2.25.
+TEST(ApertureFieldTest, BlockageAboveOneWhenTheBlockedFieldIsInAntiphase) {
+  ApertureFunction antiphase;
+  antiphase.at = [](double r) { return AperturePoint{r, {r < 0.5 ? -r : r, 0.0}, r}; };
+  antiphase.tBegin = 0.0;
+  antiphase.tEnd = 1.0;
+  antiphase.outerRadius = 1.0;
+  antiphase.joins = {0.5};
+  const FeedBudget b = budgetFromIntegrals(integrateAperture(antiphase, 0.5), 1.0, 1.0);
+  EXPECT_NEAR(b.blockageEfficiency, 2.25, 1e-13);
+  EXPECT_NEAR(b.phaseEfficiency, 0.25, 1e-13);  // |0.25|^2 / 0.5^2
+  EXPECT_NEAR(b.illuminationEfficiency, 1.0, 1e-13);
+}
+
 // A ray map that spreads an evenly lit cone evenly over an annulus,
 // r^2 = Rs^2 + (R^2 - Rs^2)(cos psi - cos psiE)/(1 - cos psiE): with the
 // uniform hemisphere (cos^0) the feed path must give the uniform annulus,
@@ -135,13 +152,17 @@ TEST(ApertureFieldTest, FieldEndingInsideTheRange) {
   EXPECT_TRUE(std::isfinite(sums.amplitude));
 }
 
-// The phase centre's offset and a measured phase speak the same convention:
-// a table whose phase is +k delta (1 - cos psi) undoes an offset delta, and
-// one with -k delta (1 - cos psi) is that offset. Tables every half degree
-// of cos^2(psi) in dB; the tolerance is the linear phase interpolation's.
+// The phase centre's offset and a measured phase speak the same convention
+// (time as exp(j omega t), so that a longer path is a more negative phase):
+// a phase centre delta in front of the feed point radiates, about the feed
+// point, with the phase +k delta cos(psi), which a table measured there
+// gives as -k delta (1 - cos psi) relative to the axis. The exact trace
+// and that table agree to first order in delta over the distance to the
+// subreflector (44 here); a table of the opposite sign undoes the offset
+// to that order. Tables every half degree of cos^2(psi) in dB; delta 0.5.
 TEST(ApertureFieldTest, MeasuredPhaseAndPhaseCentreOffsetAgree) {
   const double wavelength = ringFocusWavelength();
-  const double offset = 5.0;
+  const double offset = 0.5;
   const double kDelta = 2.0 * std::numbers::pi / wavelength * offset;
   const auto table = [&](double phaseSign) {
     std::string text;
@@ -159,13 +180,14 @@ TEST(ApertureFieldTest, MeasuredPhaseAndPhaseCentreOffsetAgree) {
   const GregorianDesign design = ringFocusDesign();
   BudgetInputs shifted;
   shifted.phaseCentreOffset = offset;
-  const FeedBudget undone = computeFeedBudget(design, table(+1.0), shifted, wavelength);
-  EXPECT_NEAR(undone.phaseEfficiency, 1.0, 1e-6);
-
   const FeedBudget byOffset = computeFeedBudget(design, table(0.0), shifted, wavelength);
   const FeedBudget byTable = computeFeedBudget(design, table(-1.0), {}, wavelength);
-  EXPECT_LT(byOffset.phaseEfficiency, 0.99);
-  EXPECT_NEAR(byTable.phaseEfficiency, byOffset.phaseEfficiency, 1e-6);
+  const FeedBudget undone = computeFeedBudget(design, table(+1.0), shifted, wavelength);
+  const double loss = 1.0 - byOffset.phaseEfficiency;
+  EXPECT_GT(loss, 1e-4);
+  // Measured: the losses 2.674e-4 and 2.664e-4; undone, 9e-9.
+  EXPECT_NEAR(1.0 - byTable.phaseEfficiency, loss, 0.01 * loss);
+  EXPECT_LT(1.0 - undone.phaseEfficiency, 1e-3 * loss);
 }
 
 }  // namespace aperture_field_test

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "budget/ring_focus_example.h"
+#include "geometry/displaced_rays.h"
 #include "illumination/cosq_feed.h"
+#include "illumination/gaussian_feed.h"
 #include "illumination/measured_feed.h"
 
 namespace gregorian {
@@ -32,13 +34,52 @@ TEST(FeedBudgetTest, RingFocusExampleAgainstIndependentCalculation) {
   blocked.blockageDiameter = 300.0;
   EXPECT_NEAR(computeFeedBudget(design, feed, blocked).blockageEfficiency,
               0.97456470393587792, 1e-12);
+}
 
-  BudgetInputs shifted;
-  shifted.phaseCentreOffset = 5.0;
-  const FeedBudget s = computeFeedBudget(design, feed, shifted, ringFocusWavelength());
-  EXPECT_NEAR(s.phaseEfficiency, 0.97498866203604995, 1e-12);
-  EXPECT_NEAR(s.illuminationEfficiency, b.illuminationEfficiency, 1e-14);
-  EXPECT_NEAR(s.apertureEfficiency, b.apertureEfficiency * s.phaseEfficiency, 1e-14);
+// A phase centre off the feed point, traced exactly: the cone to the rim
+// seen from it, the rays through both surfaces, their paths. Behind the
+// feed point the outermost rays land inside the subreflector's shadow
+// (r < 90): their power counts, their field does not (without that shadow
+// the aperture efficiency at -0.25 wavelength would be 0.840620583945545).
+// In front and behind, the same distance gives different budgets, which a
+// phase of first order in the offset cannot. Reference:
+// tests/budget/reference_phase_centre.py (rays traced on the focal loci by
+// findroot, slopes by numerical differentiation, tanh-sinh quadrature, 20
+// digits), a Gaussian feed 12 dB down at 60 degrees at 12 GHz.
+TEST(FeedBudgetTest, PhaseCentreOffsetTracedExactly) {
+  const GregorianDesign design = ringFocusDesign();
+  const GaussianFeed feed(12.0, 60.0);
+  const double wavelength = ringFocusWavelength();
+  struct Case {
+    const char* label;
+    double wavelengths;  // the offset
+    double spillover;
+    double illumination;
+    double phase;
+    double aperture;
+  };
+  const Case kCases[] = {
+      {"none", 0.0, 0.948104700879962, 0.948013738873832, 1.0, 0.898816282325069},
+      {"a quarter wavelength behind", -0.25, 0.931397629898542, 0.927186846147651,
+       0.962483787818733, 0.831181394303947},
+      {"a quarter wavelength in front", 0.25, 0.962000054605625, 0.930372161535359,
+       0.956647492807237, 0.856216792874545},
+      {"half a wavelength behind", -0.5, 0.911972448338381, 0.891572952492054,
+       0.869288970277827, 0.706810141335816},
+      {"half a wavelength in front", 0.5, 0.973134450857258, 0.856864939113921,
+       0.828131148732139, 0.690532845449576},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    BudgetInputs shifted;
+    shifted.phaseCentreOffset = c.wavelengths * wavelength;
+    const FeedBudget b = computeFeedBudget(design, feed, shifted, wavelength);
+    EXPECT_NEAR(b.spilloverEfficiency, c.spillover, 1e-12);
+    EXPECT_NEAR(b.illuminationEfficiency, c.illumination, 1e-11);
+    EXPECT_NEAR(b.phaseEfficiency, c.phase, 1e-11);
+    EXPECT_EQ(b.blockageEfficiency, 1.0);
+    EXPECT_NEAR(b.apertureEfficiency, c.aperture, 1e-11);
+  }
 }
 
 // An obstruction inside the subreflector's shadow adds nothing; one as wide
@@ -90,6 +131,11 @@ TEST(FeedBudgetTest, UnknownValuesAreNaN) {
   shifted.phaseCentreOffset = 5.0;
   BudgetInputs shiftedNaN;
   shiftedNaN.phaseCentreOffset = kNaN;
+  // The subreflector's vertex lies 44.19229 in front of the feed point.
+  BudgetInputs atVertex;
+  atVertex.phaseCentreOffset = subreflectorVertexDistance(exactSurfaces(design));
+  BudgetInputs beyondVertex;
+  beyondVertex.phaseCentreOffset = 60.0;
   BudgetInputs blockNegative;
   blockNegative.blockageDiameter = -300.0;
   BudgetInputs blockNaN;
@@ -101,7 +147,10 @@ TEST(FeedBudgetTest, UnknownValuesAreNaN) {
       {"pattern short of the edge", design, &short50, {}, {}, false, false, false},
       {"offset without wavelength", design, &feed, shifted, {}, true, false, false},
       {"offset, zero wavelength", design, &feed, shifted, 0.0, true, false, false},
-      {"offset NaN", design, &feed, shiftedNaN, wavelength, true, false, false},
+      {"offset NaN", design, &feed, shiftedNaN, wavelength, false, false, false},
+      {"offset at the vertex", design, &feed, atVertex, wavelength, false, false, false},
+      {"offset beyond the vertex", design, &feed, beyondVertex, wavelength, false, false,
+       false},
       {"negative obstruction", design, &feed, blockNegative, {}, true, true, false},
       {"obstruction NaN", design, &feed, blockNaN, {}, true, true, false},
   };

@@ -8,13 +8,15 @@ the feed cos(psi/2)^P with P fitted to 12 dB at half of 110 degrees, at
 equidistant from its focus and its directrix plane), the slope of the ray
 map by numerical differentiation, every integral by tanh-sinh quadrature
 and the beam by root finding on the pattern, all in 30-digit arithmetic.
+A phase centre off the feed point: reference_phase_centre.py; the beam over
+the whole of visible space: reference_sidelobes.py.
 
     python3 tests/budget/reference_budget.py
 """
 import struct
 
 from mpmath import (besselj, cos, cot, diff, findroot, hypot, log, log10, mp, mpf, pi,
-                    quad, sin, sqrt, exp, expj, fabs, radians)
+                    quad, sin, sqrt, exp, fabs, radians)
 
 mp.dps = 30
 
@@ -82,11 +84,6 @@ print('gain dBi                ', mp.nstr(10 * log10(spill * illum * (pi * D / w
 psi_b = findroot(lambda p: landing(p) - 150, psi_e * 0.9)
 blocked = quad(amplitude_density, split(psi_b, psi_e))
 print('blockage, Db = 300      ', mp.nstr((1 - blocked / amp) ** 2, 17))
-
-# The phase centre 5 mm in front of the focus.
-k_delta = 2 * pi / wavelength * 5
-phased = quad(lambda p: amplitude_density(p) * expj(-k_delta * (1 - cos(p))), split(0, psi_e))
-print('phase, offset 5         ', mp.nstr(abs(phased) ** 2 / amp ** 2, 17))
 
 # rms surface error 0.5 mm.
 print('surface, sigma 0.5      ', mp.nstr(exp(-(4 * pi * mpf('0.5') / wavelength) ** 2), 17))

@@ -68,6 +68,7 @@ TEST(DialogBudgetTest, BudgetBesideTheDialogsNumbersWhichStayAsTheyAre) {
       " Half-power beamw.:      0.7991 deg",
       " First null:             0.9136 deg",
       " First sidelobe:         -14.09 dB",
+      " Peak sidelobe:          -14.09 dB",
   };
   EXPECT_EQ(addedLines(with.log, without.log), expected);
   EXPECT_EQ(addedLines(with.console, without.console), expected);
@@ -102,10 +103,35 @@ TEST(DialogBudgetTest, ResultsFileHoldsTheBudgetInFullPrecision) {
                   1e-9);
       EXPECT_NEAR(b.at("first_null_deg").get<double>(), 0.913562144986001, 1e-7);
       EXPECT_NEAR(b.at("first_sidelobe_db").get<double>(), -14.0944999301064, 1e-8);
+      EXPECT_EQ(b.at("peak_sidelobe_db"), b.at("first_sidelobe_db"));
       ++budgets;
     }
   }
   EXPECT_EQ(budgets, 2);
+}
+
+// At a frequency where D/lambda is 1, the first null lies beyond the edge
+// of visible space: no null or sidelobe, and a warning that says why, on
+// standard error and in the results file (tests/budget/beam_test.cpp checks
+// the figures themselves).
+TEST(DialogBudgetTest, FiguresBeyondVisibleSpaceAreWarnedOf) {
+  std::vector<std::string> lines = kRingFocus;
+  lines[14] = "0.16655";  // GHz: D/lambda = 0.99999
+  ScratchFolder folder;
+  SessionSetup setup;
+  setup.options.budget = true;
+  setup.options.jsonFile = "results.jsonl";
+  const SessionRun run = runSession(lines, folder, setup);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string warning =
+      "at 0.16655 GHz (D/lambda 1) the first null lies beyond the edge of visible "
+      "space: no first null or sidelobe";
+  EXPECT_EQ(run.err, "gregorian: warning: " + warning + "\n");
+  EXPECT_NE(run.log.find(" First null:                NaN deg"), std::string::npos);
+  EXPECT_NE(run.log.find(" Peak sidelobe:             NaN dB"), std::string::npos);
+  EXPECT_NE(readFile(folder.path() / "results.jsonl")
+                .find("{\"type\":\"warning\",\"text\":\"" + warning + "\"}"),
+            std::string::npos);
 }
 
 // Without the option, nothing of the budget is computed or written.

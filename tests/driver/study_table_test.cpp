@@ -126,10 +126,32 @@ TEST_F(StudyTableTest, DesignsThatCannotBeBuiltGiveRowsOfNulls) {
   EXPECT_EQ(
       rows[3],
       "2,1,1,mm,,,540,1800,180,180,,beamwidth,110,12,,,,,,,,,,,,,,,,,,,,,,,,,,,12,,,"
-      ",,,");
+      ",,,,,");
   const std::vector<std::string> json = linesOf(file("t.jsonl"));
   EXPECT_NE(json[3].find("\"effective_fd\":null"), std::string::npos);
   EXPECT_NE(json[3].find("\"aperture_efficiency\":null"), std::string::npos);
+}
+
+// A frequency at which visible space ends before the first null leaves the
+// beam's null and sidelobes empty, says why in the row and counts such rows
+// on standard error.
+TEST_F(StudyTableTest, BeamFiguresBeyondVisibleSpaceSayWhy) {
+  const ProgramRun o = study({"feed_angle=120", "level=12", "frequency=[0.16655, 12]"});
+  ASSERT_EQ(o.status, 0);
+  EXPECT_EQ(o.err,
+            "gregorian: warning: 1 row of 4 lacks beam figures that lie beyond visible "
+            "space or could not be resolved: the column beam_warning says why\n");
+  const std::vector<std::string> json = linesOf(file("t.jsonl"));
+  ASSERT_EQ(json.size(), 5u);
+  const nlohmann::json low = nlohmann::json::parse(json[1])["budget"]["frequencies"][0];
+  EXPECT_TRUE(low["first_null_deg"].is_null());
+  EXPECT_TRUE(low["peak_sidelobe_db"].is_null());
+  EXPECT_EQ(low["beam_warning"],
+            "at 0.16655 GHz (D/lambda 1) the first null lies beyond the edge of visible "
+            "space: no first null or sidelobe");
+  const nlohmann::json high = nlohmann::json::parse(json[3])["budget"]["frequencies"][0];
+  EXPECT_TRUE(high["beam_warning"].is_null());
+  EXPECT_TRUE(high["peak_sidelobe_db"].is_number());
 }
 
 // The log says what was studied; with detail, each combination follows
@@ -259,8 +281,8 @@ TEST(StudyTableDialogTest, RowsHoldTheDialogsNumbers) {
   }
   const nlohmann::json& beam = row["budget"]["frequencies"][0];
   EXPECT_EQ(beam["frequency_ghz"], directivity["frequency_ghz"]);
-  for (const char* key :
-       {"half_power_beamwidth_deg", "first_null_deg", "first_sidelobe_db"}) {
+  for (const char* key : {"half_power_beamwidth_deg", "first_null_deg",
+                          "first_sidelobe_db", "peak_sidelobe_db"}) {
     EXPECT_EQ(beam[key], directivity["budget"][key]) << key;
   }
 }

@@ -194,6 +194,7 @@ TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
                          46.6897508596938,
                          0.799133697248871,
                          0.913562143621867,
+                         -14.0944999301064,
                          -14.0944999301064};
   MemoryFiles files;
   FigureReport report("pics");
@@ -219,7 +220,7 @@ TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
   const std::string beamText =
       "Accurate beam (double precision, with the obliquity factor): gain 46.69 dBi, "
       "half-power beamwidth 0.799\u00b0, first null 0.914\u00b0, first sidelobe -14.09 "
-      "dB.";
+      "dB, peak sidelobe -14.09 dB.";
   for (const char* name : {"pics/02-aperture.svg", "pics/03-pattern-uspace.svg",
                            "pics/04-pattern-angular.svg"}) {
     EXPECT_NE(readText(files.committed[name]).find(budgetText), std::string::npos)
