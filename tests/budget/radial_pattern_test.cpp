@@ -90,7 +90,9 @@ TEST(RadialPatternTest, FieldBoundLiesAboveTheFieldBeyond) {
         largest = std::max(largest, std::fabs(c.exact(u)) * axial);
       }
       EXPECT_GE(pattern.fieldBound(from), largest);
-      if (from == 8.0) EXPECT_LE(pattern.fieldBound(from), c.loosest * largest);
+      if (from == 8.0) {
+        EXPECT_LE(pattern.fieldBound(from), c.loosest * largest);
+      }
     }
   }
 }

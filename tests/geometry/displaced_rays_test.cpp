@@ -9,7 +9,7 @@
 #include "support/test_support.h"
 
 namespace gregorian {
-namespace {
+namespace displaced_rays_test {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
@@ -84,5 +84,5 @@ TEST(DisplacedRaysTest, RingFocusExampleAgainstIndependentTrace) {
   EXPECT_TRUE(std::isnan(outside.radius));
 }
 
-}  // namespace
+}  // namespace displaced_rays_test
 }  // namespace gregorian

@@ -7,7 +7,7 @@
 #include "study/study_support.h"
 
 namespace gregorian {
-namespace {
+namespace study_rules_test {
 
 // A phase centre at or beyond the subreflector's vertex (44.19229 in front of
 // the feed point of the ring-focus example at 120 degrees, 30.51667 at 140)
@@ -54,5 +54,5 @@ TEST(StudyRulesTest, PhaseCentreOffsetInsideTheSubreflector) {
   }
 }
 
-}  // namespace
+}  // namespace study_rules_test
 }  // namespace gregorian
