@@ -105,7 +105,8 @@ void BM_USpaceTable2001(benchmark::State& state) {
   const std::int32_t n = 2001;
   const SteppedRange range{0.0f, 20.0f, 0.01f, n};
   for (auto _ : state) {
-    report.uSpaceTable(computeUSpaceTable(example().aperture, range, kPatternPeakStart));
+    reportUSpaceTable(report,
+                      computeUSpaceTable(example().aperture, range, kPatternPeakStart));
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
@@ -138,7 +139,8 @@ BENCHMARK(BM_AngularTable2001)->Unit(benchmark::kMillisecond);
 double wholeTableSeconds(SimdPath path, TextReport& report, const SteppedRange& range) {
   forceSimdPath(path);
   const auto start = std::chrono::steady_clock::now();
-  report.uSpaceTable(computeUSpaceTable(example().aperture, range, kPatternPeakStart));
+  reportUSpaceTable(report,
+                    computeUSpaceTable(example().aperture, range, kPatternPeakStart));
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -14,6 +14,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -44,11 +45,11 @@ feed_angle = { from = 100, to = 149.5, step = 0.5 }
 // The study file in a folder of its own, removed at the end.
 class StudyFolder {
  public:
-  StudyFolder() {
+  explicit StudyFolder(const std::string& text = kStudy) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "gregorian-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    std::ofstream(path_ / "bench.toml") << kStudy;
+    std::ofstream(path_ / "bench.toml") << text;
   }
   ~StudyFolder() {
     std::error_code ignored;
@@ -103,5 +104,63 @@ BENCHMARK(BM_Study)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// A study over N feed angles given as a list, each typed out, against the
+// same N values as a series: reading the file and running every
+// combination (a design without feeds, so that the list is what costs).
+// Both take time in proportion to N, the list as little more than the
+// series.
+//
+//   make bench BENCH_ARGS='--benchmark_filter=BM_StudyOver'
+std::string shortest(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+std::string studyOver(int values, bool listed) {
+  std::string text =
+      "log = \"bench.log\"\nunit = \"mm\"\n[[design]]\nfocal_length = 540\n"
+      "diameter = 1800\nsubreflector_diameter = 180\nfeed_angle = ";
+  // Steps of 1/1024 degree: every value exact, in the list and the series.
+  const double step = 1.0 / 1024.0;
+  if (!listed) {
+    return text + "{ from = 100, to = " + shortest(100.0 + (values - 1) * step) +
+           ", step = " + shortest(step) + " }\n";
+  }
+  text += "[";
+  for (int i = 0; i < values; ++i) {
+    text += (i == 0 ? "" : ", ") + shortest(100.0 + i * step);
+  }
+  return text + "]\n";
+}
+
+void BM_StudyOver(benchmark::State& state) {
+  const int values = static_cast<int>(state.range(0));
+  const bool listed = state.range(1) == 1;
+  const StudyFolder folder(studyOver(values, listed));
+  const std::string study = folder.study();
+  const std::vector<const char*> arguments = {"study", study.c_str(), "--threads", "1"};
+  for (auto _ : state) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    if (gregorian::runProgram(arguments, in, out, err, {}) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * values);
+}
+
+BENCHMARK(BM_StudyOver)
+    ->ArgNames({"values", "listed"})
+    ->Args({10000, 1})
+    ->Args({40000, 1})
+    ->Args({10000, 0})
+    ->Args({40000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -4,8 +4,26 @@
 
 #include "export/champ_export.h"
 #include "format/record.h"
+#include "io/fatal_error.h"
+#include "io/shown_text.h"
 
 namespace gregorian {
+
+namespace {
+
+// "' That file is the report log; choose another name.'": the reason as a
+// sentence of its own, a quote in it written twice.
+std::string refusalLayout(std::string_view reason) {
+  std::string layout = "' ";
+  for (const char c : reason) {
+    layout +=
+        layout.size() == 2 && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (c == '\'') layout += c;
+  }
+  return layout + "; choose another name.'";
+}
+
+}  // namespace
 
 template <typename Read>
 auto Asker::prompted(std::string_view prompt,
@@ -16,7 +34,7 @@ auto Asker::prompted(std::string_view prompt,
     try {
       return read();
     } catch (const UnreadableAnswer& failure) {
-      if (!interactive_) throw;
+      if (!rules_.interactive) throw;
       writeTextLine(console_, failure.what());
     }
   }
@@ -39,7 +57,7 @@ float Asker::real(std::string_view prompt, std::string_view what) {
 }
 
 void Asker::refuseTooManyRows() {
-  console_.write("' Too many points: at most ' I7 ' per table'", {maxRows_});
+  console_.write("' Too many points: at most ' I7 ' per table'", {rules_.maxRows});
 }
 
 SteppedRange Asker::steppedRange(std::string_view prompt, std::string_view what,
@@ -49,7 +67,7 @@ SteppedRange Asker::steppedRange(std::string_view prompt, std::string_view what,
     float stop = 0.0f;
     float step = 0.0f;
     numbers(prompt, {}, what, {start, stop, step});
-    if (!exceedsRowLimit(start, stop, step, slack, maxRows_)) {
+    if (!exceedsRowLimit(start, stop, step, slack, rules_.maxRows)) {
       return makeSteppedRange(start, stop, step, slack);
     }
     refuseTooManyRows();
@@ -67,7 +85,7 @@ ExportDiameters Asker::exportDiameters(ExportForm form) {
       // Nodes past the last would be left out of the file without a word.
       console_.write("' Too many nodes: a spline object holds at most ' I3",
                      {kMaxChampNodes});
-    } else if (count > maxRows_) {
+    } else if (count > rules_.maxRows) {
       refuseTooManyRows();
     } else {
       return makeExportDiameters(start, stop, count);
@@ -80,9 +98,13 @@ std::string Asker::fileName(std::string_view what, const Refusal& refuse) {
     const std::string name =
         prompted("' Enter output file ' $", {}, [&] { return keyboard_.readName(what); });
     if (name.empty()) continue;
-    const char* refusal = refuse ? refuse(name) : nullptr;
-    if (refusal == nullptr) return name;
-    console_.write(refusal);
+    const std::string refusal = refuse ? refuse(name) : std::string();
+    if (refusal.empty()) return name;
+    if (rules_.refusalEndsRun) {
+      throw FatalError("cannot take \"" + shownName(name) + "\" as the " +
+                       std::string(what) + ": " + refusal);
+    }
+    console_.write(refusalLayout(refusal));
   }
 }
 

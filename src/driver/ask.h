@@ -20,16 +20,22 @@
 
 namespace gregorian {
 
+// How the questions treat an answer they cannot take.
+struct AskRules {
+  // At a terminal, an answer that cannot be read is shown and the whole
+  // question asked again; in a script it ends the run.
+  bool interactive = false;
+  // A range or count of more than maxRows rows is refused and asked again.
+  std::int32_t maxRows = 0;
+  // Answers written in advance (a study's): a file name refused ends the
+  // run, since the next line answers another question.
+  bool refusalEndsRun = false;
+};
+
 class Asker {
  public:
-  // At a terminal (interactive), an answer that cannot be read is shown and
-  // the whole question asked again; in a script it ends the run. A range or
-  // count of more than maxRows rows is refused and asked again.
-  Asker(Keyboard& keyboard, Destination& console, bool interactive, std::int32_t maxRows)
-      : keyboard_(keyboard),
-        console_(console),
-        interactive_(interactive),
-        maxRows_(maxRows) {}
+  Asker(Keyboard& keyboard, Destination& console, AskRules rules)
+      : keyboard_(keyboard), console_(console), rules_(rules) {}
 
   // A line of the dialog that asks nothing.
   void tell(std::string_view line) { console_.write(line); }
@@ -51,9 +57,9 @@ class Asker {
   enum class ExportForm { ProfileTable, SplineObject };
   ExportDiameters exportDiameters(ExportForm form);
 
-  // A file name, asked again when blank or when refuse gives a reason (a
-  // layout written before asking again).
-  using Refusal = std::function<const char*(const std::string& name)>;
+  // A file name, asked again when blank or when refuse gives a reason (as
+  // "that file is the report log"), which is shown before asking again.
+  using Refusal = std::function<std::string(const std::string& name)>;
   std::string fileName(std::string_view what, const Refusal& refuse = {});
 
   // A code 1 to 4; other codes ask again.
@@ -73,8 +79,7 @@ class Asker {
 
   Keyboard& keyboard_;
   Destination& console_;
-  bool interactive_;
-  std::int32_t maxRows_;
+  AskRules rules_;
 };
 
 }  // namespace gregorian

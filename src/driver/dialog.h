@@ -28,6 +28,10 @@ struct DialogOptions {
   bool interactive = false;
   // The most rows a table or an export may have.
   std::int32_t maxTableRows = kMaxTableRows;
+  // The answers were written in advance (a study's): a file name the dialog
+  // refuses ends the run instead of being asked again, since the next line
+  // answers another question.
+  bool refusalEndsRun = false;
   // The files the program reads its answers from and writes its console and
   // its warnings to (the latter two only when they are regular files):
   // refused as file names, and never replaced by a picture, since writing

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/shown_text.h"
+
 namespace gregorian {
 
 const char* const kHelpText =
@@ -157,6 +159,23 @@ std::optional<std::uint32_t> threadCount(std::string_view text) {
   return count;
 }
 
+std::string shownValue(std::string_view text) {
+  return "\"" + shownText(text, 40) + "\"";
+}
+
+// "gregorian: --threads takes ...\n" for a value --threads or --shard
+// refuses; nothing for the other refusals, which the usage says enough of.
+std::string valueFault(const CLI::Error& error) {
+  if (dynamic_cast<const CLI::ValidationError*>(&error) == nullptr) return {};
+  std::string what = error.what();
+  for (const std::string_view option : {"--threads: ", "--shard: "}) {
+    if (what.starts_with(option)) {
+      return "gregorian: " + what.replace(option.size() - 2, 2, " ") + "\n";
+    }
+  }
+  return {};
+}
+
 // The help is one text, written as it stands.
 class HelpFormatter final : public CLI::FormatterBase {
  public:
@@ -171,9 +190,11 @@ ProgramOptions parseProgramOptions(std::span<const char* const> arguments) {
   ProgramOptions options;
   CLI::App app("gregorian", "gregorian");
   app.formatter(std::make_shared<HelpFormatter>());
-  // Every refusal is the usage line, whatever CLI11 found wrong.
-  app.failure_message(
-      [](const CLI::App*, const CLI::Error&) { return std::string(kUsageText) + "\n"; });
+  // Every refusal is the usage, after a line that says what is wrong with
+  // the value of --threads or --shard.
+  app.failure_message([](const CLI::App*, const CLI::Error& error) {
+    return valueFault(error) + std::string(kUsageText) + "\n";
+  });
   // --help and --version are plain flags rather than CLI11's own, which would
   // answer before the rest of the line is checked: each stands alone.
   app.set_help_flag();
@@ -213,12 +234,17 @@ ProgramOptions parseProgramOptions(std::span<const char* const> arguments) {
   study->add_option("--threads", threads)
       ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
       ->check([](const std::string& text) {
-        return threadCount(text) ? std::string() : std::string("not a thread count");
+        return threadCount(text)
+                   ? std::string()
+                   : "takes a whole number from 1 to " + std::to_string(kMaxThreads) +
+                         ", not " + shownValue(text);
       });
   study->add_option("--shard", shard)
       ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
       ->check([](const std::string& text) {
-        return parseShard(text) ? std::string() : std::string("not K/N");
+        return parseShard(text)
+                   ? std::string()
+                   : "takes K/N, whole numbers with 1 <= K <= N, not " + shownValue(text);
       });
 
   const auto refuse = [&options] {

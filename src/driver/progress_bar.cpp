@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "io/output_file.h"
+
 namespace gregorian {
 
 namespace {
@@ -37,13 +39,16 @@ void ProgressBar::draw(std::uint64_t done) {
   line.append(static_cast<std::size_t>(kBarWidth - filled), ' ');
   line += "] " + std::to_string(percent) + "%  " + std::to_string(done) + " of " +
           std::to_string(total_) + " combinations";
-  err_ << line << std::flush;
+  // Held open before it is seen: a ^C at the sight of it ends the line too.
+  holdErrorLineOpen(true);
   drawn_ = true;
+  err_ << line << std::flush;
 }
 
 void ProgressBar::finish() {
   if (!drawn_) return;
   drawn_ = false;
+  holdErrorLineOpen(false);
   // "\r", as many blanks as the widest line, "\r".
   err_ << '\r' << std::string(kBarWidth + 64, ' ') << '\r' << std::flush;
 }

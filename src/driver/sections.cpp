@@ -71,7 +71,7 @@ void runUSpaceSection(Asker& ask, Reporter& report,
         "' Enter U (sin(theta)*dia/wavel)  start,stop,step ' $", "U range", kTableSlack);
     const USpaceTable table = computeUSpaceTable(aperture, u, patternPeak);
     patternPeak = table.peak;
-    report.uSpaceTable(table);
+    reportUSpaceTable(report, table);
   }
 }
 

@@ -60,16 +60,6 @@ bool anyNameIn(const fs::path& folder, const NameRule& names, Visit visit) {
   return false;
 }
 
-// A layout's text: a quote inside it is written twice.
-std::string quotedInLayout(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    out += c;
-    if (c == '\'') out += c;
-  }
-  return out;
-}
-
 }  // namespace
 
 SessionFiles::SessionFiles(fs::path workDir, StandardFiles standard)
@@ -84,30 +74,29 @@ SessionFiles::SessionFiles(fs::path workDir, StandardFiles standard)
   }
 }
 
-const char* SessionFiles::refusal(const std::string& name, bool isExport) const {
+std::string SessionFiles::refusal(const std::string& name, bool isExport) const {
   if (name.find('\0') != std::string::npos) {
-    return "' A file name cannot hold a NUL character; choose another name.'";
+    return "a file name cannot hold a NUL character";
   }
   const fs::path path = workDir_ / name;
   FileIdentity identity;
   if (identityOfPath(path, identity)) {
     if (standard_.input && identity == *standard_.input) {
-      return "' That file is the program''s input; choose another name.'";
+      return "that file is the program's input";
     }
     if (standard_.output && identity == *standard_.output) {
-      return "' That file is the program''s output; choose another name.'";
+      return "that file is the program's output";
     }
     if (standard_.error && identity == *standard_.error) {
-      return "' That file is the program''s error output; choose another name.'";
+      return "that file is the program's error output";
     }
     // Rewriting the open report log from its start would destroy the results
     // it holds.
-    if (isExport && log_ && identity == *log_) {
-      return "' That file is the report log; choose another name.'";
-    }
+    if (isExport && log_ && identity == *log_) return "that file is the report log";
   }
-  if (const Reserved* reserved = reservedFor(path)) return reserved->refusal.c_str();
-  return nullptr;
+  if (const Reserved* reserved = reservedFor(path))
+    return "the " + reserved->writer + " would replace that file";
+  return {};
 }
 
 // A name leads to a file a report will write when it, or the file it links
@@ -189,12 +178,7 @@ void SessionFiles::createFolder(const fs::path& folder, std::string_view role) {
 
 void SessionFiles::reserveNames(const fs::path& folder, NameRule names,
                                 std::string_view writer) {
-  Reserved reserved{folder,
-                    std::move(names),
-                    std::string(writer),
-                    "' The " + quotedInLayout(writer) +
-                        " would replace that file; choose another name.'",
-                    {}};
+  Reserved reserved{folder, std::move(names), std::string(writer), {}};
   refuseStandardFilesIn(reserved);
   // Two reports writing one file would leave only the last one's.
   for (const Reserved& earlier : reserved_) {

@@ -30,9 +30,9 @@ class SessionFiles final : public ReportFiles {
   // Relative names are taken in workDir.
   SessionFiles(std::filesystem::path workDir, StandardFiles standard);
 
-  // Why a typed name may not be used for the log or an export, as a layout
-  // the dialog writes before asking again; nullptr when it may.
-  const char* refusal(const std::string& name, bool isExport) const;
+  // Why a typed name may not be used for the log or an export ("that file is
+  // the report log"); empty when it may.
+  std::string refusal(const std::string& name, bool isExport) const;
 
   // Creates the report log under its typed name, written in place as the
   // run goes.
@@ -66,7 +66,6 @@ class SessionFiles final : public ReportFiles {
     std::filesystem::path folder;
     NameRule names;
     std::string writer;
-    std::string refusal;  // the layout that refuses a name
     // The one file of a report that writes only one (reserveFile).
     std::filesystem::path file;
   };
@@ -81,7 +80,6 @@ class SessionFiles final : public ReportFiles {
   std::filesystem::path logPath_;
   std::optional<FileIdentity> log_;
   std::vector<KeptFile> kept_;
-  // A deque: a refusal handed out points into an element.
   std::deque<Reserved> reserved_;
 };
 

@@ -12,6 +12,7 @@
 #include "driver/dialog.h"
 #include "driver/options.h"
 #include "driver/session_files.h"
+#include "io/file_plan.h"
 #include "study/study.h"
 #include "study/study_outputs.h"
 
@@ -36,16 +37,15 @@ struct StudyContext {
   bool budget = false;
   // Whether standard error shows a progress bar.
   bool progress = false;
+  // Every file the run reads and writes, checked before it computes; the
+  // account lists its outputs.
+  FilePlan plan;
 
   // The files the program was started with, which no result may replace.
   StandardFiles standardFiles() const {
     return {streams.standardInput, streams.standardOutput, streams.standardError};
   }
 };
-
-// The name of a file of the study as the user finds it from the current
-// folder, for the account on standard output.
-std::string shownOutput(const StudyContext& context, const std::string& name);
 
 // One line of the account on standard output, or of a message on standard
 // error, through the record writer.

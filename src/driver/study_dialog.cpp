@@ -8,21 +8,15 @@ namespace gregorian {
 
 namespace {
 
-// What the dialog did, for the account: the designs it computed and the
-// exports it wrote, in order.
+// What the dialog did, for the account: the designs it computed.
 class DialogAccount final : public Reporter {
  public:
   void design(const GregorianDesign&) override { ++designs_; }
-  void exportWritten(const ExportSummary& summary) override {
-    exports_.emplace_back(summary.fileName);
-  }
 
   int designs() const { return designs_; }
-  const std::vector<std::string>& exports() const { return exports_; }
 
  private:
   int designs_ = 0;
-  std::vector<std::string> exports_;
 };
 
 std::string answerText(const std::vector<std::string>& lines) {
@@ -46,15 +40,15 @@ int runDialogStudy(const StudyContext& context, std::ostream& out, std::ostream&
   dialog.plotsFolder = context.plotsFolder;
   dialog.jsonFile = context.jsonFile;
   dialog.budget = context.budget;
+  // The study's names passed its file plan: a name the dialog would still
+  // refuse (a file made meanwhile) ends the run, since the next answer line
+  // is no name.
+  dialog.refusalEndsRun = true;
   dialog.moreReports.push_back(&account);
   const int status = runDialog(answers, console, err, context.folder, dialog);
   if (status != 0) return status;
 
-  std::vector<std::string> wrote = {shownOutput(context, context.study.log.value)};
-  for (const std::string& name : account.exports()) {
-    wrote.push_back(shownOutput(context, name));
-  }
-  if (context.jsonFile) wrote.push_back(shownName(context.jsonTyped));
+  std::vector<std::string> wrote = context.plan.shownOutputs();
   if (context.plotsFolder) {
     wrote.push_back(
         shownName((std::filesystem::path(context.plotsTyped) / "index.html").string()));

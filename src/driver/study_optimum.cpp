@@ -6,6 +6,7 @@
 
 #include "driver/session_files.h"
 #include "driver/study_detail.h"
+#include "driver/study_file_plan.h"
 #include "driver/study_kinds.h"
 #include "format/record.h"
 #include "io/fatal_error.h"
@@ -121,8 +122,7 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
         std::string sections;
         std::optional<std::filesystem::path> pictures;
         if (context.plotsFolder) {
-          pictures =
-              *context.plotsFolder / ("design-" + std::to_string(optimum.design + 1));
+          pictures = *context.plotsFolder / optimumFolderName(optimum.design + 1);
         }
         if (!dialogLogOf(optimum.results.values, err, pictures, context.budget, sections))
           return 2;
@@ -154,16 +154,14 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
       }
     }
   }
-  std::vector<std::string> wrote = {shownOutput(context, context.names.log),
-                                    shownOutput(context, context.names.optimum)};
+  std::vector<std::string> wrote = context.plan.shownOutputs();
   if (context.plotsFolder) {
     // The pictures of each optimum, as the dialog draws them.
     for (const DesignOptimum& optimum : optima) {
       if (!hasOptimum(optimum)) continue;
-      wrote.push_back(
-          shownName((std::filesystem::path(context.plotsTyped) /
-                     ("design-" + std::to_string(optimum.design + 1)) / "index.html")
-                        .string()));
+      wrote.push_back(shownName((std::filesystem::path(context.plotsTyped) /
+                                 optimumFolderName(optimum.design + 1) / "index.html")
+                                    .string()));
     }
   }
   writeWrote(out, wrote);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "driver/study_context.h"
+#include "driver/study_file_plan.h"
 #include "driver/study_kinds.h"
 #include "format/record.h"
 #include "illumination/measured_feed.h"
@@ -71,31 +72,14 @@ void nameAsGiven(std::vector<StudyError>& errors, const std::string& given,
   }
 }
 
-std::vector<ProtectedFile> startedWith(const DialogOptions& streams) {
-  std::vector<ProtectedFile> kept;
-  if (streams.standardInput)
-    kept.push_back({*streams.standardInput, "the program's input"});
-  if (streams.standardOutput)
-    kept.push_back({*streams.standardOutput, "the program's output"});
-  if (streams.standardError)
-    kept.push_back({*streams.standardError, "the program's error output"});
-  return kept;
-}
-
-std::vector<ExtraOutput> commandLineOutputs(const StudyContext& context) {
-  std::vector<ExtraOutput> extras;
-  if (context.jsonFile)
-    extras.push_back({*context.jsonFile, "the results file of --json"});
-  if (context.plotsFolder)
-    extras.push_back({*context.plotsFolder, "the pictures folder of --plots"});
-  return extras;
-}
-
 // An option that the kind of study has no use for: refused rather than
 // silently ignored.
 std::string unusedOption(const StudyContext& context, StudyKind kind) {
   if (kind == StudyKind::Dialog && context.command.shard) {
     return "--shard divides a trade study; this study has no lists";
+  }
+  if (kind == StudyKind::Optimum && context.command.shard) {
+    return "--shard divides a trade study; an optimum's search runs whole";
   }
   if (kind != StudyKind::Dialog && context.jsonFile) {
     return "--json is for a study the dialog runs; a trade study's results are in " +
@@ -117,10 +101,6 @@ void writeAccountLine(std::ostream& stream, std::string_view text) {
   stream.flush();
 }
 
-std::string shownOutput(const StudyContext& context, const std::string& name) {
-  return shownName((context.folder / name).string());
-}
-
 void writeWrote(std::ostream& out, const std::vector<std::string>& shownNames) {
   std::string line = "wrote";
   for (std::size_t i = 0; i < shownNames.size(); ++i) {
@@ -129,13 +109,68 @@ void writeWrote(std::ostream& out, const std::vector<std::string>& shownNames) {
   writeAccountLine(out, line);
 }
 
-int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err,
-             const DialogOptions& streams) {
-  const StudyCommand& command = options.study;
-  const std::filesystem::path given(command.file);
+namespace {
+
+// The default log stands beside the study file: a study file that is none
+// of a folder's files (a pipe, the program's own input as /dev/stdin) would
+// put it where no file of the user's belongs.
+bool hasFolderOfItsOwn(const std::filesystem::path& given) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(given, error)) return false;
+  const auto inProc = [](const std::filesystem::path& path) {
+    const std::string text = path.lexically_normal().string();
+    return text == "/proc" || text.starts_with("/proc/");
+  };
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(
+      std::filesystem::absolute(given, error).parent_path(), error);
+  if (!error && inProc(folder)) return false;
+  if (std::filesystem::is_symlink(given, error)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(given, error);
+    if (!error && inProc(target)) return false;
+  }
+  return true;
+}
+
+// The study's files declared and checked: nothing is written unless every
+// output can be created and none is an input or another output.
+std::string planRefusal(const StudyContext& context) {
+  if (std::optional<PlanRefusal> refusal = context.plan.clash()) return refusal->line();
+  if (std::optional<PlanRefusal> refusal = context.plan.uncreatable())
+    return refusal->line();
+  return {};
+}
+
+// The checks that need the filesystem, after the study was read: its
+// measured patterns, its objective, the options its kind takes, its files.
+std::string refusalOf(StudyContext& context, StudyKind kind) {
+  const StudyCommand& command = context.command;
+  if (!context.study.logGiven && !hasFolderOfItsOwn(command.file)) {
+    return "gregorian: the study file (" + shownName(command.file) +
+           ") is no regular file in a folder: give its log a name (log = \"...\")";
+  }
+  StudyFileChecks checks;
+  checks.workDir = context.folder;
+  checks.checkMeasuredPattern = [](const std::filesystem::path& path) {
+    return readMeasuredPattern(path.string()).error;
+  };
+  std::vector<StudyError> errors = checkObjective(context.study);
+  if (errors.empty()) errors = checkStudyFiles(context.study, checks);
+  if (!errors.empty()) {
+    nameAsGiven(errors, command.file, command.overrides);
+    return errors.front().line();
+  }
+  if (const std::string unused = unusedOption(context, kind); !unused.empty())
+    return "gregorian: " + unused;
+  context.plan = studyFilePlan(context, kind);
+  return planRefusal(context);
+}
+
+StudyContext contextOf(const ProgramOptions& options, const DialogOptions& streams) {
   StudyContext context;
-  context.folder = given.parent_path();
-  context.command = command;
+  context.command = options.study;
+  // A study without a folder of its own takes its names in the current one.
+  if (hasFolderOfItsOwn(context.command.file))
+    context.folder = std::filesystem::path(context.command.file).parent_path();
   context.streams = streams;
   context.progress = progressShown(streams);
   context.budget = options.budget;
@@ -154,7 +189,14 @@ int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err
     context.jsonFile = fromHere(*options.jsonFile);
     context.jsonTyped = *options.jsonFile;
   }
+  return context;
+}
 
+int studyRun(const ProgramOptions& options, std::ostream& out, std::ostream& err,
+             const DialogOptions& streams) {
+  StudyContext context = contextOf(options, streams);
+  const StudyCommand& command = context.command;
+  const std::filesystem::path given(command.file);
   std::string reason;
   const std::optional<std::string> text = studyText(given, reason);
   if (!text) {
@@ -171,30 +213,10 @@ int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err
   context.study = std::move(*reading.study);
   const StudyKind kind = studyKind(context.study);
   context.names = resultNames(context.study, command.shard);
-
-  StudyFileChecks checks;
-  checks.workDir = context.folder;
-  checks.protectedFiles = startedWith(streams);
-  checks.checkMeasuredPattern = [](const std::filesystem::path& path) {
-    return readMeasuredPattern(path.string()).error;
-  };
-  std::vector<StudyError> errors = checkObjective(context.study);
-  if (errors.empty()) errors = checkStudyFiles(context.study, checks);
-  if (errors.empty()) {
-    errors = checkOutputNames(context.study, context.folder,
-                              plannedOutputs(context.study, kind, context.names),
-                              commandLineOutputs(context), checks.protectedFiles);
-  }
-  if (!errors.empty()) {
-    nameAsGiven(errors, command.file, command.overrides);
-    writeAccountLine(err, errors.front().line());
+  if (const std::string refusal = refusalOf(context, kind); !refusal.empty()) {
+    writeAccountLine(err, refusal);
     return 2;
   }
-  if (const std::string unused = unusedOption(context, kind); !unused.empty()) {
-    writeAccountLine(err, "gregorian: " + unused);
-    return 2;
-  }
-
   switch (kind) {
     case StudyKind::Dialog:
       return runDialogStudy(context, out, err);
@@ -204,6 +226,23 @@ int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err
       return runOptimumStudy(context, out, err);
   }
   return 2;
+}
+
+}  // namespace
+
+int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err,
+             const DialogOptions& streams) {
+  try {
+    return studyRun(options, out, err, streams);
+  } catch (const FatalError& failure) {
+    // The account cannot reach standard output (a full disc, a reader gone):
+    // the results are written, and the one line says what failed.
+    try {
+      writeAccountLine(err, std::string("gregorian: ") + failure.what());
+    } catch (const std::exception&) {
+    }
+    return 2;
+  }
 }
 
 }  // namespace gregorian

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <map>
 #include <thread>
@@ -7,6 +6,7 @@
 #include "driver/progress_bar.h"
 #include "driver/session_files.h"
 #include "driver/study_detail.h"
+#include "driver/study_file_plan.h"
 #include "driver/study_kinds.h"
 #include "format/record.h"
 #include "io/fatal_error.h"
@@ -96,9 +96,8 @@ std::vector<FigureSample> samplesOf(const Study& study, const CombinationResults
   std::vector<FigureSample> samples;
   if (!axisApplies(axis, results.design) || results.values.designs.empty())
     return samples;
-  const std::string text = axis.text(results.choices[axisIndex]);
-  double x = std::numeric_limits<double>::quiet_NaN();
-  std::from_chars(text.data(), text.data() + text.size(), x);
+  // The value as typed, in double precision ("+100" included).
+  const double x = accurateValue(axis.real(results.choices[axisIndex]));
   const std::size_t feeds = results.values.designs.front().feeds.size();
   for (std::size_t f = 0; f < feeds; ++f) {
     FigureSample sample{results.design, f, {x, {}}};
@@ -140,8 +139,7 @@ std::vector<std::string> writeEfficiencyFigures(const StudyContext& context,
     figure.xName = std::string(keyOf(axis.field.field));
     figure.caption.push_back(shownName(study.fileName) + ": " + axis.path + ", " +
                              std::to_string(figure.points.size()) + " values");
-    const std::string stem = "efficiency-design-" + std::to_string(key.first + 1) +
-                             "-feed-" + std::to_string(key.second + 1);
+    const std::string stem = efficiencyPictureStem(key.first + 1, key.second + 1);
     const std::unique_ptr<ReportFile> svg =
         files.create(folder / (stem + ".svg"), "picture file");
     svg->stream() << efficiencySvg(figure);
@@ -305,8 +303,7 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
         std::string sections;
         std::optional<std::filesystem::path> sectionPictures;
         if (context.plotsFolder) {
-          sectionPictures =
-              *context.plotsFolder / ("combination-" + std::to_string(k + 1));
+          sectionPictures = *context.plotsFolder / combinationFolderName(k + 1);
         }
         if (!dialogLogOf(combinationStudy(study, combination), err, sectionPictures,
                          context.budget, sections))
@@ -337,9 +334,7 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
                               " beam figures that lie beyond visible space or could not "
                               "be resolved: the column beam_warning says why");
   }
-  std::vector<std::string> wrote = {shownOutput(context, context.names.log),
-                                    shownOutput(context, context.names.table),
-                                    shownOutput(context, context.names.rows)};
+  std::vector<std::string> wrote = context.plan.shownOutputs();
   wrote.insert(wrote.end(), pictures.begin(), pictures.end());
   writeWrote(out, wrote);
   writeAccountLine(out, plural(sums.rows, "row", "rows") + " of " +

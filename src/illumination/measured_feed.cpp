@@ -117,6 +117,9 @@ MeasuredPatternRead parseMeasuredPattern(std::string_view text,
                                          std::string_view fileName) {
   MeasuredPattern pattern;
   pattern.source = std::string(fileName);
+  // A byte order mark, as editors on some systems write, is no column.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::size_t columnCount = 0;
   int lineNumber = 0;
   std::size_t start = 0;

@@ -4,7 +4,8 @@
 //
 // File format: one row a line, columns separated by blanks or commas, `#`
 // starts a comment that runs to the end of the line; lines without columns
-// are skipped. Every row has the same two or three columns.
+// are skipped. Every row has the same two or three columns. A UTF-8 byte
+// order mark at the start is skipped.
 
 #include <optional>
 #include <string>

@@ -34,9 +34,17 @@ constexpr int kTemporarySlots = 8;
 std::array<char[PATH_MAX], kTemporarySlots> gTemporaries;
 std::array<volatile std::sig_atomic_t, kTemporarySlots> gTemporaryInUse{};
 
+// A line of standard error left open (a progress bar drawn in place).
+volatile std::sig_atomic_t gErrorLineOpen = 0;
+
 extern "C" void removeTemporariesAndDie(int signal) {
   for (int i = 0; i < kTemporarySlots; ++i) {
     if (gTemporaryInUse[i] != 0) unlink(gTemporaries[i]);
+  }
+  // The shell's prompt (or the terminal's ^C) then starts a line of its own.
+  if (gErrorLineOpen != 0) {
+    const ssize_t ignored = write(STDERR_FILENO, "\n", 1);
+    (void)ignored;
   }
   // The process still ends by the signal it was sent.
   std::signal(signal, SIG_DFL);
@@ -403,6 +411,11 @@ bool OutputFile::stillAt(const std::filesystem::path& path) const {
 
 bool OutputFile::identity(FileIdentity& identity) const {
   return isOpen() && identityOfDescriptor(buffer_->fd(), identity);
+}
+
+void holdErrorLineOpen(bool open) {
+  if (open) installCleanupHandlers();
+  gErrorLineOpen = open ? 1 : 0;
 }
 
 std::filesystem::path linkTarget(const std::filesystem::path& path) {

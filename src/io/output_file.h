@@ -91,6 +91,10 @@ class OutputFile {
   bool given_ = false;  // a descriptor the program was given, left open
 };
 
+// While a line of standard error is left open (a progress bar redrawn in
+// place), a signal that ends the program (see above) ends that line first.
+void holdErrorLineOpen(bool open);
+
 // The file a name leads to through symbolic links, whether it exists or not
 // (a link to a missing file leads to that file's name).
 std::filesystem::path linkTarget(const std::filesystem::path& path);

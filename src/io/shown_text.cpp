@@ -45,9 +45,15 @@ std::size_t sequenceAt(std::string_view text, char32_t& codePoint) {
 }
 
 // C0 and C1 controls and DEL: each can start a terminal's escape sequence or
-// end a message early.
+// end a message early. The bidirectional controls reorder what follows them
+// on the screen: a name with U+202E shows its end backwards, "cod.exe" as
+// "exe.doc".
 bool isControl(char32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f);
+  const bool bidirectional = codePoint == 0x061c || codePoint == 0x200e ||
+                             codePoint == 0x200f ||
+                             (codePoint >= 0x202a && codePoint <= 0x202e) ||
+                             (codePoint >= 0x2066 && codePoint <= 0x2069);
+  return codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f) || bidirectional;
 }
 
 void appendEscaped(std::string& out, std::string_view bytes) {

@@ -1,8 +1,10 @@
 #pragma once
 // Text the user typed, as a message may show it. It is read as UTF-8: the
-// bytes of C0 and C1 controls, DEL and bytes that are no valid UTF-8 are
-// shown as \xNN (a NUL would end the message early, an escape sequence or a
-// CSI would reach the terminal); other characters stay as typed. At most
+// bytes of C0 and C1 controls, DEL, the bidirectional controls (U+202E and
+// its kin, which turn what follows backwards) and bytes that are no valid
+// UTF-8 are shown as \xNN (a NUL would end the message early, an escape
+// sequence or a CSI would reach the terminal); other characters stay as
+// typed. At most
 // `shown` bytes of it are shown, cut between characters, "..." marking a cut.
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 #include "plot/numbers.h"
 #include "report/figure_aperture.h"
 #include "report/figure_design.h"
+#include "report/picture_names.h"
 #include "report/warnings.h"
 
 namespace gregorian {
@@ -16,16 +17,6 @@ namespace {
 
 void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
   to.insert(to.end(), more.begin(), more.end());
-}
-
-// index.html and NN-kind.svg or NN-kind.csv: every name startPicture and
-// writePage give, whatever the number of pictures.
-bool isPictureFileName(std::string_view name) {
-  if (name == "index.html") return true;
-  std::size_t digits = 0;
-  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
-  return digits >= 2 && name.size() > digits + 5 && name[digits] == '-' &&
-         (name.ends_with(".svg") || name.ends_with(".csv"));
 }
 
 }  // namespace
@@ -149,18 +140,24 @@ PatternText FigureReport::uSpaceText(const USpaceTable& table) const {
   return text;
 }
 
-void FigureReport::uSpaceTable(const USpaceTable& table) {
-  PictureFiles files = startPicture("pattern-uspace");
-  const std::int32_t rows = table.rows();
-  PatternFigure figure(PatternKind::USpace, rows, table.range.at(0),
-                       table.range.at(rows > 0 ? rows - 1 : 0), files.csv->stream());
-  for (std::int32_t i = 0; i < rows; ++i) {
-    const PatternRow row = table.row(i);
-    figure.addRow(row.x, row.amplitudeDb);
-  }
+void FigureReport::beginUSpaceTable(const USpaceTable& table) {
+  open_ = startPicture("pattern-uspace");
+  openRows_ = table.rows();
+  uSpace_ = uSpaceText(table);
+  pattern_ = std::make_unique<PatternFigure>(
+      PatternKind::USpace, openRows_, table.range.at(0),
+      table.range.at(openRows_ > 0 ? openRows_ - 1 : 0), open_.csv->stream());
+}
+
+void FigureReport::uSpaceRow(const PatternRow& row) {
+  pattern_->addRow(row.x, row.amplitudeDb);
+}
+
+void FigureReport::endUSpaceTable() {
   std::ostringstream svg;
-  figure.finish(uSpaceText(table), svg);
-  finishPicture(files, "U-space pattern", svg.str(), rows);
+  pattern_->finish(uSpace_, svg);
+  pattern_.reset();
+  finishPicture(open_, "U-space pattern", svg.str(), openRows_);
 }
 
 void FigureReport::directivity(const Directivity& directivity,

@@ -41,7 +41,9 @@ class FigureReport final : public Reporter {
   void design(const GregorianDesign& design) override;
   void feedApplied(const ApertureDistribution& aperture,
                    const std::optional<FeedBudget>& budget) override;
-  void uSpaceTable(const USpaceTable& table) override;
+  void beginUSpaceTable(const USpaceTable& table) override;
+  void uSpaceRow(const PatternRow& row) override;
+  void endUSpaceTable() override;
   void directivity(const Directivity& directivity,
                    const std::optional<BeamFigures>& beam) override;
   void beginAngularTable(const AngularPattern& pattern) override;
@@ -93,7 +95,9 @@ class FigureReport final : public Reporter {
   std::optional<BeamFigures> beam_;
 
   AngularPattern angular_;  // of the table being drawn
-  PictureFiles open_;       // of the table being drawn
+  PatternText uSpace_;      // of the U-space table being drawn
+  std::int32_t openRows_ = 0;
+  PictureFiles open_;  // of the table being drawn
   std::unique_ptr<PatternFigure> pattern_;
   std::unique_ptr<SweepFigure> sweep_;
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "plot/chart.h"
 #include "plot/numbers.h"
+#include "plot/thinning.h"
 
 namespace gregorian {
 
@@ -84,17 +86,15 @@ std::string efficiencySvg(const EfficiencyFigure& figure) {
     curve.colour = kStyles[k].colour;
     curve.dash = kStyles[k].dash;
     curve.width = kStyles[k].width;
-    // A point without this efficiency breaks the curve.
-    plot::Polyline run;
+    // A point without this efficiency breaks the curve. A long study is
+    // drawn from at most four points a pixel column, as a pattern is, the
+    // CSV keeping every one.
+    plot::ColumnThinner thinner(chart.x.lo, chart.x.hi, plot::kPlotWidth);
     for (const EfficiencyPoint& p : points) {
-      if (std::isfinite(p.efficiency[k]) && std::isfinite(p.x)) {
-        run.push_back({p.x, p.efficiency[k]});
-      } else if (!run.empty()) {
-        curve.runs.push_back(std::move(run));
-        run.clear();
-      }
+      const double e = p.efficiency[k];
+      thinner.add({p.x, std::isfinite(e) ? e : std::numeric_limits<double>::quiet_NaN()});
     }
-    if (!run.empty()) curve.runs.push_back(std::move(run));
+    curve.runs = thinner.finish();
     chart.curves.push_back(std::move(curve));
   }
   return plot::renderChart(chart);

@@ -201,7 +201,7 @@ void JsonReport::feedApplied(const ApertureDistribution& a,
   warnings(feedWarnings(a));
 }
 
-void JsonReport::uSpaceTable(const USpaceTable& table) {
+void JsonReport::beginUSpaceTable(const USpaceTable& table) {
   FloatJson head;
   head["type"] = "uspace";
   head["start"] = table.range.start;
@@ -209,12 +209,11 @@ void JsonReport::uSpaceTable(const USpaceTable& table) {
   head["step"] = table.range.step;
   head["peak"] = table.peak;
   beginTable(dumped(head), {"u", "amplitude_db"});
-  for (std::int32_t i = 0; i < table.rows(); ++i) {
-    const PatternRow row = table.row(i);
-    tableRow({row.x, row.amplitudeDb});
-  }
-  endTable();
 }
+
+void JsonReport::uSpaceRow(const PatternRow& row) { tableRow({row.x, row.amplitudeDb}); }
+
+void JsonReport::endUSpaceTable() { endTable(); }
 
 void JsonReport::directivity(const Directivity& d,
                              const std::optional<BeamFigures>& beam) {

@@ -31,7 +31,9 @@ class JsonReport final : public Reporter {
   void apertureTabulated(const ApertureDistribution& aperture) override;
   void feedApplied(const ApertureDistribution& aperture,
                    const std::optional<FeedBudget>& budget) override;
-  void uSpaceTable(const USpaceTable& table) override;
+  void beginUSpaceTable(const USpaceTable& table) override;
+  void uSpaceRow(const PatternRow& row) override;
+  void endUSpaceTable() override;
   void directivity(const Directivity& directivity,
                    const std::optional<BeamFigures>& beam) override;
   void beginAngularTable(const AngularPattern& pattern) override;

@@ -67,7 +67,12 @@ class Reporter {
     (void)budget;
   }
 
-  virtual void uSpaceTable(const USpaceTable& table) { (void)table; }
+  // A U-space table, whole at its start (its range and the peak it is
+  // referred to), then row by row as the log receives them: a failure in
+  // the middle leaves each report with the rows the log has.
+  virtual void beginUSpaceTable(const USpaceTable& table) { (void)table; }
+  virtual void uSpaceRow(const PatternRow& row) { (void)row; }
+  virtual void endUSpaceTable() {}
 
   // The directivity block, and the accurate gain and beam at its frequency
   // when the session reports them (--budget).
@@ -88,5 +93,12 @@ class Reporter {
   // An export file written complete under its name.
   virtual void exportWritten(const ExportSummary& summary) { (void)summary; }
 };
+
+// A computed U-space table to report, its rows in order.
+inline void reportUSpaceTable(Reporter& report, const USpaceTable& table) {
+  report.beginUSpaceTable(table);
+  for (std::int32_t i = 0; i < table.rows(); ++i) report.uSpaceRow(table.row(i));
+  report.endUSpaceTable();
+}
 
 }  // namespace gregorian

@@ -36,7 +36,11 @@ class Reporters final : public Reporter {
                    const std::optional<FeedBudget>& budget) override {
     each(&Reporter::feedApplied, a, budget);
   }
-  void uSpaceTable(const USpaceTable& t) override { each(&Reporter::uSpaceTable, t); }
+  void beginUSpaceTable(const USpaceTable& t) override {
+    each(&Reporter::beginUSpaceTable, t);
+  }
+  void uSpaceRow(const PatternRow& row) override { each(&Reporter::uSpaceRow, row); }
+  void endUSpaceTable() override { each(&Reporter::endUSpaceTable); }
   void directivity(const Directivity& d,
                    const std::optional<BeamFigures>& beam) override {
     each(&Reporter::directivity, d, beam);

@@ -155,12 +155,10 @@ void TextReport::feedApplied(const ApertureDistribution& a,
   warn(feedWarnings(a));
 }
 
-void TextReport::uSpaceTable(const USpaceTable& table) {
-  consoleThenLog(kUSpaceHeader);
-  for (std::int32_t i = 0; i < table.rows(); ++i) {
-    const PatternRow row = table.row(i);
-    logThenConsole(uSpaceRow_, {row.x, row.amplitudeDb});
-  }
+void TextReport::beginUSpaceTable(const USpaceTable&) { consoleThenLog(kUSpaceHeader); }
+
+void TextReport::uSpaceRow(const PatternRow& row) {
+  logThenConsole(uSpaceRow_, {row.x, row.amplitudeDb});
 }
 
 void TextReport::directivity(const Directivity& d,

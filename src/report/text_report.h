@@ -34,7 +34,8 @@ class TextReport final : public Reporter {
   void feedApplied(const ApertureDistribution& aperture,
                    const std::optional<FeedBudget>& budget) override;
 
-  void uSpaceTable(const USpaceTable& table) override;
+  void beginUSpaceTable(const USpaceTable& table) override;
+  void uSpaceRow(const PatternRow& row) override;
 
   void directivity(const Directivity& directivity,
                    const std::optional<BeamFigures>& beam) override;

@@ -66,6 +66,7 @@ Study combinationStudy(const Study& study, const Combination& combination) {
   one.fileName = study.fileName;
   one.overrides = study.overrides;
   one.log = study.log;
+  one.logGiven = study.logGiven;
   one.unit = study.unit;
   one.detail = study.detail;
   one.surfaceRms = study.surfaceRms;
@@ -73,11 +74,12 @@ Study combinationStudy(const Study& study, const Combination& combination) {
   one.optimise = study.optimise;
   if (combination.design >= study.designs.size()) return one;
   one.designs.push_back(study.designs[combination.design]);
+  // The axes are read where they stand: a list of a million values is not
+  // copied for every combination.
   for (std::size_t a = 0; a < study.axes.size(); ++a) {
-    Axis axis = study.axes[a];
+    const Axis& axis = study.axes[a];
     if (!axisApplies(axis, combination.design)) continue;
-    axis.field = inOneDesign(axis.field);
-    axis.apply(combination.choices[a], one);
+    axis.apply(combination.choices[a], one, inOneDesign(axis.field));
   }
   for (const FreeValue& free : study.freeValues) {
     if (free.field.design >= 0 &&

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "io/shown_text.h"
+
 namespace gregorian {
 
 namespace {
@@ -48,7 +50,8 @@ std::string headerOf(const std::string& path) {
   return header;
 }
 
-std::string named(std::string_view key) { return "\"" + std::string(key) + "\""; }
+// A key is typed text like any other: escaped as every message shows it.
+std::string named(std::string_view key) { return "\"" + shownName(key) + "\""; }
 
 std::string splitOverride(std::string_view argument, OverrideKey& split) {
   const std::size_t equals = argument.find('=');
@@ -71,6 +74,8 @@ std::string splitOverride(std::string_view argument, OverrideKey& split) {
       std::uint32_t number = 0;
       const auto [end, error] =
           std::from_chars(segment.data(), segment.data() + segment.size(), number);
+      if (error == std::errc::result_out_of_range)
+        return "index " + shownText(segment, 24) + " is out of range";
       if (error != std::errc() || number == 0) return "indices count from 1";
       segments.push_back(std::to_string(number));
     } else {

@@ -18,7 +18,7 @@ bool isIndex(std::string_view segment);
 // "design.1.feed" as its table header names it: "design.feed".
 std::string headerOf(const std::string& path);
 
-// A key in quotes, as messages show it.
+// A key in quotes, as messages show it (escaped, shortened).
 std::string named(std::string_view key);
 
 // The KEY of a KEY=VALUE argument.

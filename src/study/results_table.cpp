@@ -193,9 +193,14 @@ class ResultCells {
 namespace {
 
 // The value of a range-valued key: CSV its text, JSON a list of its
-// numbers; a number (the sweep's fixed value) as it reads in both.
+// numbers; a number (the sweep's fixed value, a frequency) as a number in
+// both, never as typed ("+12" is no JSON).
 void rangeCell(ResultCells& cells, std::string_view key, const Axis& axis,
                std::size_t choice) {
+  if (!axis.reals.empty() || axis.series) {
+    cells.number(key, axis.real(choice).value);
+    return;
+  }
   const std::string text = axis.text(choice);
   std::string json = "[";
   const auto add = [&](float v) {
@@ -219,8 +224,6 @@ void rangeCell(ResultCells& cells, std::string_view key, const Axis& axis,
     json += ',';
     add(r.stop.value);
     json += ',' + std::to_string(r.count.value) + ']';
-  } else {
-    json = text;
   }
   cells.raw(key, csvText(text), json);
 }

@@ -11,28 +11,65 @@ bool isTokenCharacter(char c) {
          c == '+' || c == '-' || c == '.' || c == '_';
 }
 
+// The byte after the code point that starts at at.
+std::size_t nextCodePoint(std::string_view text, std::size_t at) {
+  ++at;
+  while (at < text.size() && isContinuationByte(text[at])) ++at;
+  return at;
+}
+
 }  // namespace
 
-std::string_view numberTokenAt(std::string_view text, std::uint32_t line,
-                               std::uint32_t column) {
-  if (line == 0 || column == 0) return {};
+SourceText::SourceText(std::string_view text) : text_(text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    text.remove_prefix(kByteOrderMark.size());
-  std::size_t at = 0;
-  for (std::uint32_t l = 1; l < line; ++l) {
-    at = text.find('\n', at);
-    if (at == std::string_view::npos) return {};
-    ++at;
+  if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text_.remove_prefix(kByteOrderMark.size());
+  for (std::size_t start = 0; start <= text_.size();) {
+    std::size_t end = text_.find('\n', start);
+    if (end == std::string_view::npos) end = text_.size();
+    lineStarts_.push_back(start);
+    bool plain = true;
+    for (std::size_t at = start; at < end && plain; ++at) {
+      plain = static_cast<unsigned char>(text_[at]) < 0x80;
+    }
+    plain_.push_back(plain);
+    firstMark_.push_back(marks_.size());
+    if (!plain) {
+      std::uint32_t column = 0;
+      for (std::size_t at = start; at < end; at = nextCodePoint(text_, at), ++column) {
+        if (column % kColumnsPerMark == 0) marks_.push_back(at);
+      }
+    }
+    start = end + 1;
   }
-  for (std::uint32_t c = 1; c < column; ++c) {
-    if (at >= text.size() || text[at] == '\n') return {};
-    ++at;
-    while (at < text.size() && isContinuationByte(text[at])) ++at;
+}
+
+std::string_view SourceText::numberTokenAt(std::uint32_t line,
+                                           std::uint32_t column) const {
+  if (line == 0 || column == 0 || line > lineStarts_.size()) return {};
+  const std::size_t start = lineStarts_[line - 1];
+  const std::size_t end =
+      line < lineStarts_.size() ? lineStarts_[line] - 1 : text_.size();
+  const std::uint32_t skipped = column - 1;
+  std::size_t at = start;
+  if (plain_[line - 1]) {
+    if (skipped > end - start) return {};
+    at = start + skipped;
+  } else {
+    const std::size_t marksEnd =
+        line < firstMark_.size() ? firstMark_[line] : marks_.size();
+    const std::size_t mark = firstMark_[line - 1] + skipped / kColumnsPerMark;
+    // Past the line's last mark the column lies past the line.
+    if (mark >= marksEnd) return {};
+    at = marks_[mark];
+    for (std::uint32_t c = 0; c < skipped % kColumnsPerMark; ++c) {
+      if (at >= end) return {};
+      at = nextCodePoint(text_, at);
+    }
   }
-  std::size_t end = at;
-  while (end < text.size() && isTokenCharacter(text[end])) ++end;
-  return text.substr(at, end - at);
+  std::size_t stop = at;
+  while (stop < end && isTokenCharacter(text_[stop])) ++stop;
+  return text_.substr(at, stop - at);
 }
 
 }  // namespace gregorian

@@ -141,15 +141,19 @@ std::string Axis::text(std::size_t i) const {
   return reals[i].text;
 }
 
-void Axis::apply(std::size_t i, Study& study) const {
+Real Axis::real(std::size_t i) const {
+  return series ? seriesValue(*series, i) : reals[i];
+}
+
+void Axis::apply(std::size_t i, Study& study, const FieldRef& at) const {
   if (series) {
-    assign(study, field, seriesValue(*series, i));
+    assign(study, at, seriesValue(*series, i));
   } else if (!stepRanges.empty()) {
-    assign(study, field, stepRanges[i]);
+    assign(study, at, stepRanges[i]);
   } else if (!countRanges.empty()) {
-    assign(study, field, countRanges[i]);
+    assign(study, at, countRanges[i]);
   } else {
-    assign(study, field, reals[i]);
+    assign(study, at, reals[i]);
   }
 }
 

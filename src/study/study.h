@@ -176,10 +176,13 @@ struct Axis {
   std::vector<CountRange> countRanges;
 
   std::size_t size() const;
-  // Value i as the text a table of results shows.
+  // Value i as the text a log shows.
   std::string text(std::size_t i) const;
-  // Sets field in study to value i.
-  void apply(std::size_t i, Study& study) const;
+  // Value i of a list of numbers or a series.
+  Real real(std::size_t i) const;
+  // Sets the number at in study (field, or the same number in a study of
+  // one design) to value i.
+  void apply(std::size_t i, Study& study, const FieldRef& at) const;
 };
 
 // A value the optimiser chooses between min and max.
@@ -202,6 +205,9 @@ struct Study {
   std::string fileName;                // as given: positions refer to it
   std::vector<std::string> overrides;  // KEY=VALUE, numbered from 1
   Text log;
+  // Whether the study names its log; else log holds the default name, the
+  // study file's with .log.
+  bool logGiven = false;
   const LengthUnit* unit = nullptr;
   bool detail = false;
   std::optional<Real> surfaceRms;        // in the unit

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <system_error>
 
 #include "io/shown_text.h"
@@ -13,25 +12,11 @@ namespace {
 
 std::string quotedName(const std::string& name) { return "\"" + shownName(name) + "\""; }
 
-std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
-  FileIdentity identity;
-  if (!identityOfPath(path, identity)) return std::nullopt;
-  return identity;
-}
-
 }  // namespace
 
 std::vector<StudyError> checkStudyFiles(const Study& study,
                                         const StudyFileChecks& checks) {
   std::vector<StudyError> errors;
-  const auto refuse = [&](const Place& place, std::string what) {
-    errors.push_back({place, where(study, place), std::move(what)});
-  };
-  std::vector<ProtectedFile> kept = checks.protectedFiles;
-  if (std::optional<FileIdentity> own = identityOf(checks.workDir / study.fileName)) {
-    kept.push_back({*own, "the study file"});
-  }
-
   // Each pattern file is checked once, however many feeds read it.
   std::map<std::string, std::string> patternFaults;
   for (const Design& design : study.designs) {
@@ -46,34 +31,13 @@ std::vector<StudyError> checkStudyFiles(const Study& study,
           known->second = "measured pattern file " + quotedName(name) + " not found";
         } else if (!std::filesystem::is_regular_file(path, error)) {
           known->second = "measured pattern file " + quotedName(name) + " is not a file";
-        } else {
-          if (checks.checkMeasuredPattern)
-            known->second = checks.checkMeasuredPattern(path);
-          if (std::optional<FileIdentity> identity = identityOf(path)) {
-            kept.push_back({*identity, "a measured pattern file"});
-          }
+        } else if (checks.checkMeasuredPattern) {
+          known->second = checks.checkMeasuredPattern(path);
         }
       }
-      if (!known->second.empty()) refuse(feed.file->place, known->second);
-    }
-  }
-
-  const auto checkOutput = [&](const Text& name) {
-    const std::optional<FileIdentity> identity = identityOf(checks.workDir / name.value);
-    if (!identity) return;
-    const auto found =
-        std::find_if(kept.begin(), kept.end(),
-                     [&](const ProtectedFile& f) { return f.identity == *identity; });
-    if (found != kept.end())
-      refuse(name.place, quotedName(name.value) + " is " + found->what);
-  };
-  checkOutput(study.log);
-  const std::optional<FileIdentity> log = identityOf(checks.workDir / study.log.value);
-  if (log) kept.push_back({*log, "the report log"});
-  for (const Design& design : study.designs) {
-    for (const auto* exported :
-         {&design.subTable, &design.subSpline, &design.mainTable, &design.mainSpline}) {
-      if (exported->has_value()) checkOutput((*exported)->file);
+      if (!known->second.empty())
+        errors.push_back(
+            {feed.file->place, where(study, feed.file->place), known->second});
     }
   }
   std::stable_sort(

@@ -41,6 +41,7 @@ void LayoutReader::readTop(const toml::table& root) {
   Entries entries = values_.entriesOf(root, "", 0, top);
   if (std::optional<Entry> entry = entries.take("log")) {
     if (std::optional<Text> name = values_.fileName(*entry)) study_.log = *name;
+    study_.logGiven = true;
   } else {
     study_.log = {
         std::filesystem::path(study_.fileName).replace_extension(".log").string(), top};
@@ -79,13 +80,16 @@ void LayoutReader::readTop(const toml::table& root) {
       }
     }
   }
+  // Where the designs were given (an argument "design=[]" among them).
+  Place designs = top;
   if (std::optional<Entry> entry = entries.take("design")) {
-    if (std::optional<std::vector<TableItem>> designs = values_.tableList(*entry)) {
-      for (const TableItem& item : *designs) readDesign(item);
+    designs = entry->place;
+    if (std::optional<std::vector<TableItem>> list = values_.tableList(*entry)) {
+      for (const TableItem& item : *list) readDesign(item);
     }
   }
   if (study_.designs.empty() && values_.errors().empty())
-    values_.error(top, "no [[design]]");
+    values_.error(designs, "no [[design]]");
   values_.refuseRest(entries, "at the top of the study");
 }
 
@@ -390,6 +394,13 @@ StudyReading readStudy(std::string_view text, const std::string& fileName,
   TomlValues values(text, study);
   toml::table root;
   bool parsed = values.errors().empty();
+  if (parsed) {
+    Place deep;
+    if (std::string wrong = tooDeepKey(text, deep); !wrong.empty()) {
+      values.error(deep, std::move(wrong));
+      parsed = false;
+    }
+  }
   if (parsed) {
     try {
       root = toml::parse(text, std::string_view(fileName));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -11,7 +10,6 @@
 #include "geometry/conics.h"
 #include "geometry/design.h"
 #include "geometry/displaced_rays.h"
-#include "io/shown_text.h"
 #include "study/combinations.h"
 #include "study/study_rows.h"
 
@@ -27,13 +25,6 @@ float slackOf(Field field) {
 
 bool isSpline(Field field) {
   return field == Field::SubSplineRange || field == Field::MainSplineRange;
-}
-
-// The same file by its name alone; the files themselves are compared by
-// identity when the study runs.
-bool sameName(std::string_view a, std::string_view b) {
-  return std::filesystem::path(a).lexically_normal() ==
-         std::filesystem::path(b).lexically_normal();
 }
 
 StudyError errorAt(const Study& study, const Place& place, std::string what) {
@@ -123,26 +114,6 @@ std::string fileNameRule(std::string_view name) {
 }
 
 namespace {
-
-void checkOutputs(const Study& study, std::vector<StudyError>& errors) {
-  const auto refuse = [&](const Text& name, std::string what) {
-    errors.push_back(
-        errorAt(study, name.place, "\"" + shownName(name.value) + "\" " + what));
-  };
-  if (sameName(study.log.value, study.fileName)) refuse(study.log, "is the study file");
-  for (const Design& design : study.designs) {
-    for (const auto* exported :
-         {&design.subTable, &design.subSpline, &design.mainTable, &design.mainSpline}) {
-      if (!exported->has_value()) continue;
-      const Text& file = (*exported)->file;
-      if (sameName(file.value, study.fileName)) {
-        refuse(file, "is the study file");
-      } else if (sameName(file.value, study.log.value)) {
-        refuse(file, "is the report log");
-      }
-    }
-  }
-}
 
 void checkFreeValues(const Study& study, std::vector<StudyError>& errors) {
   if (study.freeValues.empty()) return;
@@ -263,7 +234,8 @@ void checkPhaseCentres(const Study& study, std::vector<StudyError>& errors) {
     Study one = combinationStudy(study, combination);
     std::vector<std::size_t> choice(shaping.size(), 0);
     while (true) {
-      for (std::size_t i = 0; i < shaping.size(); ++i) shaping[i].apply(choice[i], one);
+      for (std::size_t i = 0; i < shaping.size(); ++i)
+        shaping[i].apply(choice[i], one, shaping[i].field);
       if (const std::optional<OffsetOutside> outside = offsetOutside(one)) {
         // The keys that made the design; the offset names itself.
         std::string chosen;
@@ -297,7 +269,6 @@ void checkPhaseCentres(const Study& study, std::vector<StudyError>& errors) {
 
 std::vector<StudyError> checkStudy(const Study& study) {
   std::vector<StudyError> errors;
-  checkOutputs(study, errors);
   if (study.optimise && study.freeValues.empty()) {
     errors.push_back(errorAt(study, study.optimise->place,
                              "\"optimise\" needs one or two free values { min, max }"));

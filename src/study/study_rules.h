@@ -1,7 +1,7 @@
 #pragma once
 // What a study may hold beyond its form: the values the dialog cannot take as
-// they stand, the limits on tables and combinations, the output names and
-// the rules of free values. Each rule returns what is wrong, or an empty
+// they stand, the limits on tables and combinations, file names and the
+// rules of free values. Each rule returns what is wrong, or an empty
 // string.
 //
 // A value is refused only where the dialog would read it as something else
@@ -45,9 +45,9 @@ std::string freeRule(Field field, const Real& min, const Real& max);
 // no trailing blank (the dialog drops it).
 std::string fileNameRule(std::string_view name);
 
-// The rules that concern the study as a whole: outputs that would overwrite
-// the study file or the report log, free values and the goal, and the
-// number of combinations.
+// The rules that concern the study as a whole: free values and the goal,
+// and the number of combinations. (Outputs that would replace the study
+// file or one another are the run's file plan's to find, by identity.)
 std::vector<StudyError> checkStudy(const Study& study);
 
 }  // namespace gregorian

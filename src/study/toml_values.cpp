@@ -6,12 +6,20 @@
 
 #include "format/typed_number.h"
 #include "io/shown_text.h"
-#include "study/source_text.h"
+#include "study/key_depth.h"
 #include "study/study_rules.h"
 
 namespace gregorian {
 
 void throwTomlParserFault(const char* check) { throw TomlParserFault(check); }
+
+std::string tooDeepKey(std::string_view text, Place& place) {
+  const std::optional<SourcePosition> deep = keyDeeperThan(text, kMaxTomlDepth);
+  if (!deep) return {};
+  place = {0, deep->line, deep->column};
+  return "a dotted key or table header of more than " + std::to_string(kMaxTomlDepth) +
+         " parts: keys nest no deeper than values";
+}
 
 namespace {
 
@@ -20,6 +28,12 @@ Place placeOf(const toml::source_region& source, std::int32_t argument,
   if (argument > 0) return {argument, 0, 0};
   if (source.begin.line == 0) return fallback;
   return {0, source.begin.line, source.begin.column};
+}
+
+// Whether a number's text is a zero: no digit but 0 before its exponent.
+bool isZero(std::string_view token) {
+  const std::string_view mantissa = token.substr(0, token.find_first_of("eE"));
+  return mantissa.find_first_of("123456789") == std::string_view::npos;
 }
 
 bool isNumberTriple(const toml::array& list) {
@@ -43,6 +57,10 @@ TomlValues::TomlValues(std::string_view text, Study& study) : text_(text), study
     std::string wrong = splitOverride(study_.overrides[i], o.target);
     if (wrong.empty()) {
       o.document = "v=" + o.target.value;
+      Place deep;
+      wrong = tooDeepKey(o.document, deep);
+    }
+    if (wrong.empty()) {
       try {
         o.parsed =
             toml::parse(std::string_view(o.document), std::string_view("argument"));
@@ -62,6 +80,8 @@ TomlValues::TomlValues(std::string_view text, Study& study) : text_(text), study
     }
     overrides_.push_back(std::move(o));
   }
+  // The documents stay where they are from here on.
+  for (const Override& o : overrides_) overrideTexts_.emplace_back(o.document);
 }
 
 bool TomlValues::refused(const Place& place, std::string what) {
@@ -70,9 +90,9 @@ bool TomlValues::refused(const Place& place, std::string what) {
   return true;
 }
 
-std::string_view TomlValues::sourceText(std::int32_t argument) const {
+const SourceText& TomlValues::sourceText(std::int32_t argument) const {
   if (argument == 0) return text_;
-  return overrides_[static_cast<std::size_t>(argument - 1)].document;
+  return overrideTexts_[static_cast<std::size_t>(argument - 1)];
 }
 
 Entries TomlValues::entriesOf(const toml::table& table, const std::string& path,
@@ -128,7 +148,7 @@ void TomlValues::refuseRest(const Entries& entries, std::string_view where) {
 std::optional<Real> TomlValues::realOf(const toml::node& node, std::int32_t argument,
                                        const Place& place, std::string_view key) {
   const toml::source_position begin = node.source().begin;
-  std::string token(numberTokenAt(sourceText(argument), begin.line, begin.column));
+  std::string token(sourceText(argument).numberTokenAt(begin.line, begin.column));
   std::erase(token, '_');
   float value = 0.0f;
   if (!parseReal(token, value)) {
@@ -142,6 +162,12 @@ std::optional<Real> TomlValues::realOf(const toml::node& node, std::int32_t argu
   }
   if (!std::isfinite(value)) {
     error(place, named(key) + " lies beyond the single-precision range");
+    return std::nullopt;
+  }
+  if (value == 0.0f && !isZero(token)) {
+    // The value used would not be the value given.
+    error(place, named(key) + " is " + shownText(token, kShownLength) +
+                     ", which rounds to 0 in single precision");
     return std::nullopt;
   }
   return Real{value, token, place};
@@ -170,7 +196,7 @@ std::optional<Whole> TomlValues::wholeOf(const toml::node& node, std::int32_t ar
     return std::nullopt;
   }
   const toml::source_position begin = node.source().begin;
-  std::string token(numberTokenAt(sourceText(argument), begin.line, begin.column));
+  std::string token(sourceText(argument).numberTokenAt(begin.line, begin.column));
   std::erase(token, '_');
   std::int32_t parsed = 0;
   if (!parseInteger(token, parsed) || parsed != value) token = std::to_string(value);

@@ -51,9 +51,19 @@ inline constexpr std::size_t kShownLength = 300;
 #include <vector>
 
 #include "study/key_path.h"
+#include "study/source_text.h"
 #include "study/study.h"
 
 namespace gregorian {
+
+// The deepest a TOML text may nest: values in values (the library's own
+// limit) and the parts of a dotted key or table header, which the library
+// also reads by recursion.
+inline constexpr std::size_t kMaxTomlDepth = TOML_MAX_NESTED_VALUES;
+
+// Why a TOML text cannot be handed to the library: a key nested deeper
+// than kMaxTomlDepth, with where it starts; empty when it can.
+std::string tooDeepKey(std::string_view text, Place& place);
 
 // One KEY=VALUE argument with its value parsed.
 struct Override {
@@ -160,7 +170,7 @@ class TomlValues {
   void finish();
 
  private:
-  std::string_view sourceText(std::int32_t argument) const;
+  const SourceText& sourceText(std::int32_t argument) const;
   std::optional<Real> realOf(const toml::node& node, std::int32_t argument,
                              const Place& place, std::string_view key);
   std::optional<Real> singleReal(const toml::node& node, const Entry& entry,
@@ -179,9 +189,11 @@ class TomlValues {
     axes_.emplace_back(entry.keyPlace, std::move(axis));
   }
 
-  std::string_view text_;
+  SourceText text_;
   Study& study_;
   std::vector<Override> overrides_;
+  // The text of each override's document, once all are parsed.
+  std::vector<SourceText> overrideTexts_;
   std::vector<StudyError> errors_;
   std::vector<std::pair<Place, Axis>> axes_;  // with the place of the key
 };

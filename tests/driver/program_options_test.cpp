@@ -74,14 +74,7 @@ TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
            {"--budget", "--budget"},
            {"--version", "--budget"},
            {"study"},
-           {"study", "a.toml", "--threads", "0"},
-           {"study", "a.toml", "--threads", "1025"},
-           {"study", "a.toml", "--threads", "+2"},
-           {"study", "a.toml", "--threads", "2.5"},
            {"study", "a.toml", "--threads"},
-           {"study", "a.toml", "--shard", "3/2"},
-           {"study", "a.toml", "--shard", "0/2"},
-           {"study", "a.toml", "--shard", "1/2/3"},
            {"study", "a.toml", "--shard", "1/2", "--shard", "2/2"},
            {"study", "a.toml", "--threads", "2", "--threads", "2"},
            {"study", "a.toml", "--help"},
@@ -99,6 +92,47 @@ TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
         "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n"
         "       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json FILE] "
         "[--budget] [--threads N] [--shard K/N]\n");
+  }
+}
+
+// A value --threads or --shard cannot take is said on a line of its own
+// before the usage.
+TEST(ProgramOptionsTest, RefusedThreadAndShardValuesAreSaid) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* said;
+  };
+  const Case kCases[] = {
+      {{"study", "a.toml", "--threads", "0"},
+       "--threads takes a whole number from 1 to 1024, not \"0\""},
+      {{"study", "a.toml", "--threads", "1025"},
+       "--threads takes a whole number from 1 to 1024, not \"1025\""},
+      {{"study", "a.toml", "--threads", "+2"},
+       "--threads takes a whole number from 1 to 1024, not \"+2\""},
+      {{"study", "a.toml", "--threads", "2.5"},
+       "--threads takes a whole number from 1 to 1024, not \"2.5\""},
+      {{"study", "a.toml", "--threads", "\x1b[2J"},
+       "--threads takes a whole number from 1 to 1024, not \"\\x1b[2J\""},
+      {{"study", "a.toml", "--shard", "3/2"},
+       "--shard takes K/N, whole numbers with 1 <= K <= N, not \"3/2\""},
+      {{"study", "a.toml", "--shard", "0/2"},
+       "--shard takes K/N, whole numbers with 1 <= K <= N, not \"0/2\""},
+      {{"study", "a.toml", "--shard", "1/2/3"},
+       "--shard takes K/N, whole numbers with 1 <= K <= N, not \"1/2/3\""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const ProgramRun o = run(c.arguments);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(
+        o.err,
+        "gregorian: " + std::string(c.said) +
+            "\n"
+            "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | "
+            "--version\n"
+            "       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json "
+            "FILE] [--budget] [--threads N] [--shard K/N]\n");
   }
 }
 

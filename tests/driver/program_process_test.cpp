@@ -10,12 +10,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/child_process.h"
 #include "support/reference_pass.h"
+#include "support/session_runner.h"
 
 namespace gregorian {
 namespace program_process_test {
@@ -56,6 +58,56 @@ TEST_F(DialogTest, ProgramOnAFullConsoleEndsNamingIt) {
               "gregorian: cannot write the console (standard output): No space left on "
               "device\n");
   }
+}
+
+// A study whose account cannot reach standard output (a full disc, a reader
+// gone while SIGPIPE is ignored) ends with one line on standard error and
+// status 2, whatever its kind.
+TEST(StudyProcessTest, AStudyOnAnUnwritableConsoleEndsNamingIt) {
+  ScratchFolder folder;
+  const fs::path examples = fs::path(GREGORIAN_SOURCE_DIR) / "examples";
+  fs::copy_file(examples / "feed_tradeoff.toml", folder.path() / "d.toml");
+  fs::copy_file(examples / "feed_angle_trade.toml", folder.path() / "t.toml");
+  fs::copy_file(examples / "ring_focus_complete.toml", folder.path() / "o.toml");
+  const std::vector<std::string> kStudies[] = {
+      {"study", "d.toml"},
+      {"study", "t.toml", "--threads", "1"},
+      {"study", "o.toml", "log=\"o.log\"", "optimise=\"aperture_efficiency\"",
+       "feed_angle={min=80,max=160}"},
+  };
+  int closedPipe[2] = {-1, -1};
+  ASSERT_EQ(pipe(closedPipe), 0);
+  close(closedPipe[0]);
+  struct Console {
+    const char* label;
+    std::function<void()> prepare;
+    const char* reason;
+  };
+  const Console kConsoles[] = {
+      {"a full disc", {}, "No space left on device"},
+      {"a reader gone",
+       [&] {
+         dup2(closedPipe[1], 1);
+         signal(SIGPIPE, SIG_IGN);
+       },
+       "Broken pipe"},
+  };
+  const fs::path errPath = folder.path() / "stderr.txt";
+  for (const std::vector<std::string>& study : kStudies) {
+    for (const Console& console : kConsoles) {
+      SCOPED_TRACE(study[1] + " on " + console.label);
+      const Child child =
+          start(folder.path(), "/dev/null", "/dev/full", errPath, console.prepare, study);
+      int raw = 0;
+      ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(120), raw));
+      ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+      EXPECT_EQ(WEXITSTATUS(raw), 2);
+      EXPECT_EQ(readFile(errPath),
+                std::string("gregorian: cannot write the console (standard output): ") +
+                    console.reason + "\n");
+    }
+  }
+  close(closedPipe[1]);
 }
 
 // Stopped by a signal while it waits at a prompt, the program leaves on disk

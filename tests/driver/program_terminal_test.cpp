@@ -8,30 +8,41 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/reference_pass.h"
+#include "support/session_runner.h"
 
 namespace gregorian {
 namespace program_terminal_test {
 
 namespace fs = std::filesystem;
 
-// The program with a pseudo-terminal as its standard input and output.
+// The program with a pseudo-terminal as its standard input and output (and
+// standard error, when the screen is to show it too).
 class Terminal {
  public:
-  explicit Terminal(const fs::path& folder) {
+  explicit Terminal(const fs::path& folder,
+                    const std::vector<std::string>& arguments = {},
+                    bool errorsOnScreen = false) {
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
-    child_ = start(folder, "", "", folder / "stderr.txt", [&] {
-      dup2(slave, 0);
-      dup2(slave, 1);
-      close(master_);
-    });
+    child_ = start(
+        folder, "", "", folder / "stderr.txt",
+        [&] {
+          dup2(slave, 0);
+          dup2(slave, 1);
+          if (errorsOnScreen) dup2(slave, 2);
+          close(master_);
+        },
+        arguments);
     close(slave);
     close(child_.input);
     close(child_.output);
@@ -83,6 +94,22 @@ class Terminal {
   // The terminal goes away, as when its window is closed: every later write
   // of the program to it fails.
   void hangUp() { close(std::exchange(master_, -1)); }
+
+  // Everything the screen shows until the program has gone.
+  std::string rest() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{master_, POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      char chunk[4096];
+      const ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got <= 0) break;
+      screen_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return std::exchange(screen_, {});
+  }
+
+  pid_t pid() const { return child_.pid; }
 
  private:
   int master_ = -1;
@@ -191,6 +218,37 @@ TEST_F(DialogTest, AtATerminalThatHangsUpMidTableTheRunEndsAtOnce) {
             "gregorian: cannot write the console (standard output): Input/output "
             "error\n");
   EXPECT_LT(readFile(folder_.path() / "report.log").size(), 1000000u);
+}
+
+// ^C while a study's progress bar shows ends the bar's line before the
+// program ends by the signal, so that the shell's prompt starts a line of
+// its own; no temporary of the results is left.
+TEST(StudyTerminalTest, AnInterruptEndsTheProgressBarsLine) {
+  ScratchFolder folder;
+  std::ofstream(folder.path() / "big.toml") << R"(unit = "mm"
+[[design]]
+focal_length = 540
+diameter = 1800
+subreflector_diameter = 180
+feed_angle = { from = 100, to = 160, step = 0.0001 }
+  [[design.feed]]
+  model = "beamwidth"
+  beamwidth = 110
+  level = 12
+)";
+  Terminal terminal(folder.path(), {"study", "big.toml", "--threads", "1"}, true);
+  const std::string bar = terminal.until(" combinations");
+  EXPECT_NE(bar.find("\r["), std::string::npos) << bar;
+  kill(terminal.pid(), SIGINT);
+  const std::string screen = bar + terminal.rest();
+  const int raw = terminal.status();
+  ASSERT_TRUE(WIFSIGNALED(raw)) << raw;
+  EXPECT_EQ(WTERMSIG(raw), SIGINT);
+  EXPECT_TRUE(screen.ends_with(" combinations\r\n")) << screen;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".gregorian-"))
+        << entry.path();
+  }
 }
 
 }  // namespace program_terminal_test

@@ -91,6 +91,24 @@ TEST_F(DialogTest, NamesAReportWillWriteAreRefused) {
   }
 }
 
+// Answers written in advance (a study's) cannot be asked again: a name the
+// dialog refuses ends the run naming it and why, and the next line (here
+// the focal length) is never taken for a name.
+TEST_F(DialogTest, ARefusedNameEndsARunOfAnswersWrittenInAdvance) {
+  SessionSetup setup;
+  setup.logName = "index.html";
+  setup.options.plotsFolder = ".";
+  setup.options.refusalEndsRun = true;
+  const SessionRun s =
+      runSession({"index.html", "540", "1800", "0", "0"}, folder_, setup);
+  EXPECT_EQ(s.status, 2);
+  EXPECT_EQ(s.err,
+            "gregorian: cannot take \"index.html\" as the report log name: the pictures "
+            "would replace that file\n");
+  EXPECT_EQ(s.consoleAtWait.size(), 1u) << "a second line was read";
+  EXPECT_FALSE(fs::exists(folder_.path() / "540"));
+}
+
 // Standard input, output or error that is already a file the pictures would
 // take ends the run at its start, before a word is written, naming it.
 TEST_F(DialogTest, StandardFilesThePicturesTakeEndTheRunAtItsStart) {

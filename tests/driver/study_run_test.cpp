@@ -4,9 +4,14 @@
 #include "driver/study_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "driver/program.h"
+#include "support/child_process.h"
 #include "support/session_runner.h"
 
 namespace gregorian {
@@ -166,25 +172,28 @@ TEST(StudyRunTest, RefusedBeforeAnythingIsWritten) {
       {"export over the input",
        study,
        {"design.1.subreflector_table.file=\"in.txt\""},
-       "argument 1 (design.1.subreflector_table.file=\"in.txt\"): \"in.txt\" is the "
-       "program's input"},
+       "argument 1 (design.1.subreflector_table.file=\"in.txt\"): the export file "
+       "\"in.txt\" is the same file as the program's input (standard input)"},
       {"export over the study",
        study,
        {"design.1.subreflector_table.file=\"s.toml\""},
-       "argument 1 (design.1.subreflector_table.file=\"s.toml\"): \"s.toml\" is the "
-       "study file"},
+       "argument 1 (design.1.subreflector_table.file=\"s.toml\"): the export file "
+       "\"s.toml\" is the same file as the study file \"F/s.toml\""},
       {"two exports of one name",
        beforeFeed("main_table = { file = \"sub.tab\", range = [180, 1800, 28] }\n"),
        {},
-       "F/s.toml:9:23: \"sub.tab\" is also an export of the study"},
+       "F/s.toml:9:23: the export file \"sub.tab\" is the same file as the export file "
+       "\"sub.tab\" (F/s.toml:8:31)"},
       {"results over the log",
        study,
        {"log=\"s.csv\"", "feed_angle=[100,110]"},
-       "argument 1 (log=\"s.csv\"): \"s.csv\" is also the results table"},
+       "argument 1 (log=\"s.csv\"): the report log \"s.csv\" is the same file as the "
+       "results table \"s.csv\" (F/s.toml)"},
       {"--json over the log",
        study,
        {"--json", "F/s.log"},
-       "F/s.toml:1:7: \"s.log\" is also the results file of --json"},
+       "F/s.toml:1:7: the report log \"s.log\" is the same file as the results file "
+       "\"F/s.log\" (--json)"},
       {"--shard of one design",
        study,
        {"--shard", "1/2"},
@@ -203,6 +212,20 @@ TEST(StudyRunTest, RefusedBeforeAnythingIsWritten) {
        {"feed_angle=[100,110]", "--json", "F/r.jsonl"},
        "gregorian: --json is for a study the dialog runs; a trade study's results are "
        "in s.jsonl and an optimum's in s.optimum.json"},
+      {"--shard of an optimum",
+       study,
+       {"optimise=\"aperture_efficiency\"", "feed_angle={min=80,max=160}", "--shard",
+        "1/2"},
+       "gregorian: --shard divides a trade study; an optimum's search runs whole"},
+      {"a trade study's log in a missing folder",
+       study,
+       {"feed_angle=[100,110]", "log=\"nope/t.log\""},
+       "argument 2 (log=\"nope/t.log\"): cannot create the report log (nope/t.log): No "
+       "such file or directory"},
+      {"a trade study's pictures in a file",
+       study,
+       {"feed_angle=[100,110]", "--plots", "F/horn.pat"},
+       "gregorian: cannot create the pictures folder (F/horn.pat): Not a directory"},
   };
   ScratchFolder folder;
   const std::string prefix = folder.path().string() + "/";
@@ -235,6 +258,126 @@ TEST(StudyRunTest, RefusedBeforeAnythingIsWritten) {
   }
 }
 
+// A measured feed: the study becomes a trade study, its results STEM.csv
+// and STEM.jsonl.
+constexpr const char* kMeasuredFeed =
+    "  [[design.feed]]\n  model = \"measured\"\n  file = \"horn.csv\"\n";
+
+// No output of a study replaces what the run reads or another of its
+// outputs, under any name (a symbolic or hard link): each clash is refused
+// before anything is written, naming both files and where each was given.
+TEST(StudyRunTest, NoOutputReplacesAnInputOrAnotherOutput) {
+  struct Case {
+    const char* label;
+    const char* study;  // the study file's name in F
+    std::string text;
+    std::function<void(const fs::path& folder)> prepare;
+    std::vector<std::string> arguments;  // after "study F/STUDY"
+    const char* err;
+  };
+  const std::string trade = std::string(kStudy) + kMeasuredFeed;
+  const auto link = [](const char* target, const char* name) {
+    return [=](const fs::path& f) { fs::create_symlink(target, f / name); };
+  };
+  const Case kCases[] = {
+      {"results over the measured pattern",
+       "horn.toml",
+       trade,
+       {},
+       {},
+       "F/horn.toml:15:10: the measured pattern \"horn.csv\" is the same file as the "
+       "results table \"horn.csv\" (F/horn.toml)"},
+      {"results table linked to the study",
+       "a.toml",
+       trade,
+       link("a.toml", "a.csv"),
+       {},
+       "F/a.toml: the results table \"a.csv\" is the same file as the study file "
+       "\"F/a.toml\""},
+      {"results file a hard link of the study",
+       "a.toml",
+       trade,
+       [](const fs::path& f) { fs::create_hard_link(f / "a.toml", f / "a.jsonl"); },
+       {},
+       "F/a.toml: the results file \"a.jsonl\" is the same file as the study file "
+       "\"F/a.toml\""},
+      {"optimum's file linked to the study",
+       "b.toml",
+       kStudy,
+       link("b.toml", "b.optimum.json"),
+       {"optimise=\"aperture_efficiency\"", "feed_angle={min=80,max=160}"},
+       "F/b.toml: the optimum's file \"b.optimum.json\" is the same file as the study "
+       "file \"F/b.toml\""},
+      {"--json over the study",
+       "r.toml",
+       kStudy,
+       {},
+       {"--json", "F/r.toml"},
+       "--json: the results file \"F/r.toml\" is the same file as the study file "
+       "\"F/r.toml\""},
+      {"--json through a link to the study",
+       "r.toml",
+       kStudy,
+       link("r.toml", "r.jsonl"),
+       {"--json", "F/r.jsonl"},
+       "--json: the results file \"F/r.jsonl\" is the same file as the study file "
+       "\"F/r.toml\""},
+      {"the page over the study",
+       "index.html",
+       kStudy,
+       {},
+       {"--plots", "F"},
+       "--plots: the picture \"F/index.html\" is the same file as the study file "
+       "\"F/index.html\""},
+      {"the log as the page",
+       "r.toml",
+       kStudy,
+       {},
+       {"log=\"pics/index.html\"", "--plots", "F/pics"},
+       "argument 1 (log=\"pics/index.html\"): the report log \"pics/index.html\" is "
+       "the same file as the picture \"F/pics/index.html\" (--plots)"},
+      {"an export as a picture's numbers",
+       "r.toml",
+       kStudy,
+       {},
+       {"design.1.subreflector_table.file=\"01-design.csv\"", "--plots", "F"},
+       "argument 1 (design.1.subreflector_table.file=\"01-design.csv\"): the export "
+       "file \"01-design.csv\" is the same file as the picture \"F/01-design.csv\" "
+       "(--plots)"},
+      {"the default log of a study named .log",
+       "s.log",
+       std::string(kStudy).substr(14),
+       {},
+       {},
+       "F/s.log:1:1: the report log \"s.log\" is the same file as the study file "
+       "\"F/s.log\""},
+  };
+  ScratchFolder folder;
+  const std::string prefix = folder.path().string() + "/";
+  const auto placed = [&](std::string text) {
+    for (std::size_t at = 0; (at = text.find("F/", at)) != std::string::npos;) {
+      text.replace(at, 2, prefix);
+      at += prefix.size();
+    }
+    return text == "F" ? folder.path().string() : text;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    folder.empty();
+    writeFile(folder.path() / c.study, c.text);
+    writeFile(folder.path() / "horn.csv", "0 0\n30 -3\n60 -10\n90 -20\n");
+    if (c.prepare) c.prepare(folder.path());
+    const std::map<std::string, std::string> before = filesIn(folder.path());
+    std::vector<std::string> arguments = {"study", prefix + c.study};
+    for (const std::string& argument : c.arguments) arguments.push_back(placed(argument));
+    const ProgramRun o = runArguments(arguments);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, placed(c.err) + "\n");
+    EXPECT_EQ(filesIn(folder.path()), before);
+  }
+}
+
 // The results, which the study file does not name, are no file the
 // program was started with either.
 TEST(StudyRunTest, ResultsThatWouldReplaceTheInputAreRefused) {
@@ -242,9 +385,10 @@ TEST(StudyRunTest, ResultsThatWouldReplaceTheInputAreRefused) {
     std::optional<FileIdentity> DialogOptions::*stream;
     const char* named;
   };
-  const Case kCases[] = {{&DialogOptions::standardInput, "the program's input"},
-                         {&DialogOptions::standardOutput, "the program's output"},
-                         {&DialogOptions::standardError, "the program's error output"}};
+  const Case kCases[] = {
+      {&DialogOptions::standardInput, "the program's input (standard input)"},
+      {&DialogOptions::standardOutput, "the program's output (standard output)"},
+      {&DialogOptions::standardError, "the program's error output (standard error)"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.named);
     ScratchFolder folder;
@@ -260,8 +404,78 @@ TEST(StudyRunTest, ResultsThatWouldReplaceTheInputAreRefused) {
     const ProgramRun o = runArguments(
         {"study", study, "feed_angle=[100,110,120]", "--shard", "2/3"}, "", streams);
     EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, study + ": \"s.2-of-3.jsonl\" is " + c.named + "\n");
+    EXPECT_EQ(o.err, study +
+                         ": the results file \"s.2-of-3.jsonl\" is the same file as " +
+                         c.named + "\n");
     EXPECT_EQ(filesIn(folder.path()), before);
+  }
+}
+
+// A study read from the program's own input (/dev/stdin: a pipe, or a file
+// given to it) has no folder of its own: its log needs a name, and its files
+// go to the current folder, never into /dev.
+TEST(StudyRunTest, AStudyOnStandardInputNeedsItsLogNamed) {
+  ScratchFolder folder;
+  const std::string study = std::string(kStudy).substr(std::strlen("log = \"s.log\"\n"));
+  writeFile(folder.path() / "in.toml", study);
+  struct Case {
+    const char* label;
+    bool piped;
+    std::vector<std::string> arguments;
+    int status;
+    const char* out;
+    const char* err;
+  };
+  const Case kCases[] = {
+      {"a file, no log",
+       false,
+       {"study", "/dev/stdin"},
+       2,
+       "",
+       "gregorian: the study file (/dev/stdin) is no regular file in a folder: give its "
+       "log a name (log = \"...\")\n"},
+      {"a pipe, no log",
+       true,
+       {"study", "/dev/stdin"},
+       2,
+       "",
+       "gregorian: the study file (/dev/stdin) is no regular file in a folder: give its "
+       "log a name (log = \"...\")\n"},
+      {"a file, its log named",
+       false,
+       {"study", "/dev/stdin", "log=\"s.log\""},
+       0,
+       "ran 1 design through the dialog\nwrote s.log, sub.tab\n",
+       ""},
+  };
+  const fs::path errPath = folder.path() / "stderr.txt";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(folder.path() / "run");
+    fs::create_directory(folder.path() / "run");
+    const Child child =
+        start(folder.path() / "run", c.piped ? "" : (folder.path() / "in.toml").string(),
+              "", errPath, {}, c.arguments);
+    if (c.piped) {
+      ASSERT_EQ(write(child.input, study.data(), study.size()),
+                static_cast<ssize_t>(study.size()));
+      close(child.input);
+    }
+    std::string out;
+    char chunk[4096];
+    for (ssize_t got; (got = read(child.output, chunk, sizeof chunk)) > 0;)
+      out.append(chunk, static_cast<std::size_t>(got));
+    close(child.output);
+    int raw = 0;
+    ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(60), raw));
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), c.status);
+    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(readFile(errPath), c.err);
+    std::map<std::string, std::string> written = filesIn(folder.path() / "run");
+    EXPECT_EQ(written.size(), c.status == 0 ? 2u : 0u);
+    EXPECT_FALSE(fs::exists("/dev/stdin.log"));
+    EXPECT_FALSE(fs::exists("/dev/s.log"));
   }
 }
 

@@ -227,6 +227,38 @@ TEST_F(StudyTableTest, PicturesOfAStudyOverOneValue) {
   EXPECT_FALSE(fs::exists(pictures));
 }
 
+// A number typed with a leading "+" goes out as a number, never as typed:
+// the listed frequency and sweep level are JSON numbers, and the picture
+// of the efficiencies has every point.
+TEST_F(StudyTableTest, NumbersTypedWithAPlusGoOutAsNumbers) {
+  const std::string pictures = (folder_.path() / "pictures").string();
+  ASSERT_EQ(
+      study({"feed_angle=[+100, 110, +120]", "level=12", "--plots", pictures}).status, 0);
+  const std::vector<std::string> picture =
+      linesOf(file("pictures/efficiency-design-1-feed-1.csv"));
+  ASSERT_EQ(picture.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(picture[i].substr(0, 4), std::to_string(90 + 10 * i) + ",");
+    EXPECT_EQ(picture[i].find("nan"), std::string::npos) << picture[i];
+  }
+
+  const ProgramRun o =
+      study({"frequency=[+12, 14]", "level=12",
+             "design.1.sweep=[{over=\"level\", fixed=[+10, 12], range=[0, 2, 1]}]"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::vector<std::string> rows = linesOf(file("t.jsonl"));
+  ASSERT_EQ(rows.size(), 1u + 5u * 2u * 2u * 2u);
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_TRUE(nlohmann::json::accept(rows[i])) << rows[i];
+    const nlohmann::json row = nlohmann::json::parse(rows[i]);
+    EXPECT_TRUE(row["design.1.feed.1.pattern.1.frequency"].is_number()) << rows[i];
+    EXPECT_TRUE(row["design.1.sweep.1.fixed"].is_number()) << rows[i];
+  }
+  EXPECT_NE(rows[1].find("\"design.1.feed.1.pattern.1.frequency\":12,"),
+            std::string::npos);
+  EXPECT_NE(rows[1].find("\"design.1.sweep.1.fixed\":10,"), std::string::npos);
+}
+
 // A row's dimensions, spillover and taper are the dialog's own numbers, to
 // the bit, and its budget what the dialog's --budget gives: the example
 // trade study over the feed angle, at the ring-focus example's 120 degrees,

@@ -50,6 +50,25 @@ TEST(MeasuredPatternTest, ReadsSeparatorsCommentsAndNormalises) {
   EXPECT_EQ(p.phaseDeg, (std::vector<double>{10.0, 20.0, 30.0}));
 }
 
+// A byte order mark at the start, as some editors write one, is no part of
+// the first row (the study reader takes one too); elsewhere it is text.
+TEST(MeasuredPatternTest, AByteOrderMarkAtTheStartIsSkipped) {
+  const MeasuredPatternRead plain = parseMeasuredPattern("0 0\n10 -3\n", "horn.txt");
+  const MeasuredPatternRead marked = parseMeasuredPattern(
+      "\xEF\xBB\xBF"
+      "0 0\n10 -3\n",
+      "horn.txt");
+  ASSERT_EQ(marked.error, "");
+  EXPECT_EQ(marked.pattern->angleDeg, plain.pattern->angleDeg);
+  EXPECT_EQ(marked.pattern->levelDb, plain.pattern->levelDb);
+  EXPECT_EQ(parseMeasuredPattern("0 0\n\xEF\xBB\xBF"
+                                 "10 -3\n",
+                                 "horn.txt")
+                .error,
+            "horn.txt line 2: '\xEF\xBB\xBF"
+            "10' is not a finite number");
+}
+
 TEST(MeasuredPatternTest, RefusesMalformedTablesNamingTheLine) {
   struct Case {
     const char* label;

@@ -37,6 +37,16 @@ TEST(ShownTextTest, EscapesControlsAndBytesThatAreNotText) {
       {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
       {"sequence cut short", "x\xe2\x82", "x\\xe2\\x82"},
       {"continuation without a lead", "\x80x", "\\x80x"},
+      {"right-to-left override (U+202E)", "a\xe2\x80\xaegpj.exe",
+       "a\\xe2\\x80\\xaegpj.exe"},
+      {"first and last embedding (U+202A, U+202E)", "\xe2\x80\xaa\xe2\x80\xae",
+       "\\xe2\\x80\\xaa\\xe2\\x80\\xae"},
+      {"first and last isolate (U+2066, U+2069)", "\xe2\x81\xa6\xe2\x81\xa9",
+       "\\xe2\\x81\\xa6\\xe2\\x81\\xa9"},
+      {"marks (U+200E, U+200F, U+061C)", "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c",
+       "\\xe2\\x80\\x8e\\xe2\\x80\\x8f\\xd8\\x9c"},
+      {"beside the controls (U+2029, U+202F, U+2065)",
+       "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);

@@ -76,7 +76,7 @@ class USpaceTableTest : public testing::Test {
                    const SteppedRange& range) {
     const USpaceTable t = computeUSpaceTable(aperture, range, patternPeak);
     patternPeak = t.peak;
-    report.uSpaceTable(t);
+    reportUSpaceTable(report, t);
   }
 
   ApertureDistribution disc = uniformAnnulus(0.0f, 1.0f);

@@ -103,10 +103,10 @@ TEST(FigureReportTest, SaysWhatAUSpaceTableIsReferredTo) {
   report.feedApplied(fed.aperture, std::nullopt);
   const USpaceTable sidelobe = computeUSpaceTable(
       fed.aperture, makeSteppedRange(1.3f, 3.0f, 0.01f, kTableSlack), kPatternPeakStart);
-  report.uSpaceTable(sidelobe);
+  reportUSpaceTable(report, sidelobe);
   const USpaceTable whole = computeUSpaceTable(
       fed.aperture, makeSteppedRange(0.0f, 3.0f, 0.01f, kTableSlack), sidelobe.peak);
-  report.uSpaceTable(whole);
+  reportUSpaceTable(report, whole);
 
   // How far the sidelobe's top lies below the axis, from the same integrals
   // in double: the figure the caption must give.
@@ -201,8 +201,10 @@ TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
   report.start(files);
   report.design(fed.design);
   report.feedApplied(fed.aperture, budget);
-  report.uSpaceTable(computeUSpaceTable(
-      fed.aperture, makeSteppedRange(0.0f, 3.0f, 0.1f, kTableSlack), kPatternPeakStart));
+  reportUSpaceTable(
+      report,
+      computeUSpaceTable(fed.aperture, makeSteppedRange(0.0f, 3.0f, 0.1f, kTableSlack),
+                         kPatternPeakStart));
   AngularPattern pattern;
   pattern.directivity.frequencyGHz = 12.0f;
   pattern.directivity.unit = *lengthUnitFor(3);

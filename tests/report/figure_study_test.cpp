@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -44,6 +45,26 @@ TEST(FigureStudyTest, CurvesInOrderWithGapsAndConstantFactorsSaid) {
   EXPECT_EQ(count(svg, "<polyline"), 6u);
   EXPECT_NE(svg.find("phase efficiency 1 wherever known"), std::string::npos);
   EXPECT_NE(svg.find("blockage efficiency 1 wherever known"), std::string::npos);
+}
+
+// A long study is drawn as a long pattern is, from at most four points a
+// pixel column (an 8 MB picture for 200,000 points otherwise); the CSV
+// keeps every point.
+TEST(FigureStudyTest, ALongStudyIsDrawnAtThePicturesResolution) {
+  constexpr std::size_t kPoints = 200000;
+  EfficiencyFigure figure;
+  figure.title = "t";
+  figure.xLabel = "feed_angle (degrees)";
+  figure.xName = "feed_angle";
+  for (std::size_t i = 0; i < kPoints; ++i) {
+    const double x = 100.0 + static_cast<double>(i) * 1e-4;
+    const double e = 0.5 + 0.25 * std::sin(x);
+    figure.points.push_back({x, {e, e, e, e, e}});
+  }
+  const std::string svg = efficiencySvg(figure);
+  EXPECT_LT(svg.size(), 200000u);
+  EXPECT_EQ(count(svg, "<polyline"), 5u);
+  EXPECT_EQ(count(efficiencyCsv(figure), "\n"), kPoints + 1);
 }
 
 }  // namespace figure_study_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +141,26 @@ TEST(CombinationsTest, FreeValuesFollowTheirDesign) {
   const Study second = combinationStudy(study, locateCombination(study, 1));
   ASSERT_EQ(second.freeValues.size(), 1u);
   EXPECT_EQ(second.freeValues[0].field, (FieldRef{Field::FocalLength, 0, -1, -1}));
+}
+
+// A combination reads its values from the study's lists where they stand:
+// the study of one combination of a list of a million values costs what it
+// costs for a list of two (a copy of the list each time would take minutes
+// for these 20,000 combinations).
+TEST(CombinationsTest, AListIsReadWhereItStands) {
+  Study study = readValid(std::string(kOneDesign));
+  Axis& axis = study.axes.emplace_back();
+  axis.field = {Field::FeedAngle, 0};
+  axis.path = "design.1.feed_angle";
+  for (int i = 0; i < 1000000; ++i) {
+    axis.reals.push_back(realFromValue(100.0f + static_cast<float>(i) * 1e-4f));
+  }
+  const auto began = std::chrono::steady_clock::now();
+  for (std::uint64_t k = 0; k < 1000000; k += 50) {
+    const Study one = combinationStudy(study, locateCombination(study, k));
+    ASSERT_EQ(one.designs.front().feedAngle->text, axis.reals[k].text);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
 }
 
 }  // namespace combinations_test

@@ -88,6 +88,10 @@ TEST(OverrideTest, RefusedArguments) {
        {"design.0.level=1"},
        "argument 1 (design.0.level=1): indices count "
        "from 1"},
+      {"index past the integer range",
+       {"design.99999999999.level=1"},
+       "argument 1 (design.99999999999.level=1): index 99999999999 is out of range"},
+      {"no designs", {"design=[]"}, "argument 1 (design=[]): no [[design]]"},
       {"list item that is no table",
        {"design.1=1"},
        "argument 1 (design.1=1): design.1 must be a table"},

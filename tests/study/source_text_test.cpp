@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace gregorian {
 namespace source_text_test {
 
@@ -32,11 +36,40 @@ TEST(NumberTokenAtTest, FindsTheTokenAtAParserPosition) {
       {"line past the end", "a = 1\n", 3, 1, ""},
       {"column past the line", "a = 1\nb = 2\n", 1, 9, ""},
       {"no position", "a = 1\n", 0, 0, ""},
+      {"column at the line's end", "a = 1\nb = 2\n", 1, 6, ""},
+      {"no line end at the end", "a = 1\nb = 25", 2, 5, "25"},
+      {"empty text", "", 1, 1, ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(numberTokenAt(c.text, c.line, c.column), c.expected);
+    EXPECT_EQ(SourceText(c.text).numberTokenAt(c.line, c.column), c.expected);
   }
+}
+
+// A line of other characters than ASCII is read from the mark nearest each
+// column: every number of a long such line, at every column, the one that
+// stands there, and a column past the line nothing.
+TEST(NumberTokenAtTest, FindsEveryTokenOfALongLineOfOtherCharacters) {
+  std::string line = "r = [";
+  std::vector<std::pair<std::uint32_t, std::string>> expected;
+  std::uint32_t column = 6;
+  for (int i = 0; i < 300; ++i) {
+    const std::string number = std::to_string(i * 7) + ".5";
+    expected.emplace_back(column, number);
+    line += number + ", \"\u00e9\u20ac\", ";  // two characters of 2 and 3 bytes
+    column += static_cast<std::uint32_t>(number.size()) + 8;
+  }
+  line += "]";
+  const std::string text = "a = 1\n" + line + "\nb = \"\u00e9\" # 2\n";
+  const SourceText source(text);
+  for (const auto& [at, number] : expected) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(source.numberTokenAt(2, at), number);
+  }
+  EXPECT_EQ(source.numberTokenAt(2, column), "");  // the closing bracket
+  EXPECT_EQ(source.numberTokenAt(2, column + 1), "");
+  EXPECT_EQ(source.numberTokenAt(2, column + 200), "");
+  EXPECT_EQ(source.numberTokenAt(1, 5), "1");
 }
 
 }  // namespace source_text_test

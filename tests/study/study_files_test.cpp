@@ -36,7 +36,7 @@ class StudyFilesTest : public testing::Test {
     writeFile(folder_.path() / "s.toml", text);
     return readValid(text);
   }
-  StudyFileChecks checks() const { return {folder_.path(), {}, {}}; }
+  StudyFileChecks checks() const { return {folder_.path(), {}}; }
 
   ScratchFolder folder_;
 };
@@ -66,34 +66,6 @@ TEST_F(StudyFilesTest, MeasuredPatternFileGoesToItsReader) {
   EXPECT_EQ(linesOf(checkStudyFiles(study, withReader)),
             std::vector<std::string>{"s.toml:10:8: horn.pat:1: too few rows"});
   EXPECT_EQ(read, std::vector<fs::path>{folder_.path() / "horn.pat"});
-}
-
-// Under another name (a link), an output is still the file it would
-// overwrite.
-TEST_F(StudyFilesTest, OutputsThatAreProtectedFilesUnderAnyName) {
-  writeFile(folder_.path() / "horn.pat", "0 0\n");
-  writeFile(folder_.path() / "input.txt", "");
-  const Study study = studyWith(
-      "subreflector_table = { file = \"study-link\", range = [0, 180, 19] }\n"
-      "main_table = { file = \"pattern-link\", range = [0, 180, 19] }\n"
-      "subreflector_spline = { file = \"input-link\", range = [0, 180, 19] }\n"
-      "main_spline = { file = \"log-link\", range = [0, 180, 19] }\n");
-  fs::create_symlink("s.toml", folder_.path() / "study-link");
-  fs::create_hard_link(folder_.path() / "horn.pat", folder_.path() / "pattern-link");
-  fs::create_symlink("input.txt", folder_.path() / "input-link");
-  writeFile(folder_.path() / "s.log", "");
-  fs::create_symlink("s.log", folder_.path() / "log-link");
-  StudyFileChecks withInput = checks();
-  FileIdentity input;
-  ASSERT_TRUE(identityOfPath(folder_.path() / "input.txt", input));
-  withInput.protectedFiles.push_back({input, "the program's input"});
-  EXPECT_EQ(linesOf(checkStudyFiles(study, withInput)),
-            (std::vector<std::string>{
-                "s.toml:8:31: \"study-link\" is the study file",
-                "s.toml:9:23: \"pattern-link\" is a measured pattern file",
-                "s.toml:10:32: \"input-link\" is the program's input",
-                "s.toml:11:24: \"log-link\" is the report log",
-            }));
 }
 
 }  // namespace study_files_test

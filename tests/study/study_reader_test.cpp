@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -189,6 +190,16 @@ TEST(StudyReaderTest, RefusesBadInputWithItsPlace) {
        "s.toml:1:15: \"surface_rms\" must be a finite number"},
       {"beyond single precision", "surface_rms = 1e39\n" + one,
        "s.toml:1:15: \"surface_rms\" lies beyond the single-precision range"},
+      {"rounds to 0 in single precision", one + "machining = [0, 180, 1e-46]\n",
+       "s.toml:7:22: \"machining\" is 1e-46, which rounds to 0 in single precision"},
+      {"a listed value that rounds to 0",
+       one.substr(0, one.rfind("feed_angle")) + "feed_angle = [100, -1_0e-50]\n",
+       "s.toml:6:20: \"feed_angle\" is -10e-50, which rounds to 0 in single precision"},
+      {"an unknown key is typed text", "\"\\u001b]0;title\\u0007\\u001b[2J\" = 1\n" + one,
+       "s.toml:1:1: unknown key \"\\x1b]0;title\\x07\\x1b[2J\" at the top of the "
+       "study"},
+      {"a design list that is empty", "design = []\n" + one.substr(0, one.find('\n') + 1),
+       "s.toml:1:10: no [[design]]"},
       {"zero step", one + "machining = [0, 180, 0]\n", "s.toml:7:13: a step of 0"},
       {"step away from stop", one + "machining = [0, 180, -20]\n",
        "s.toml:7:13: the step leads away from the stop value"},
@@ -274,15 +285,6 @@ TEST(StudyReaderTest, RefusesBadInputWithItsPlace) {
       {"table of neither kind", "surface_rms = { value = 1 }\n" + one,
        "s.toml:1:15: \"surface_rms\" must be a number, a list of numbers or { from, to, "
        "step }"},
-      {"export named as the log",
-       "log = \"x.log\"\n" + one +
-           "main_table = { file = \"./x.log\", range = [1, 2, 3] }\n",
-       "s.toml:8:23: \"./x.log\" is the report log"},
-      {"log named as the study file", "log = \"s.toml\"\n" + one,
-       "s.toml:1:7: \"s.toml\" is the study file"},
-      {"export named as the study file",
-       one + "main_table = { file = \"s.toml\", range = [1, 2, 3] }\n",
-       "s.toml:7:23: \"s.toml\" is the study file"},
       {"too many combinations: the key that passes the limit",
        "unit = \"mm\"\n[[design]]\n"
        "focal_length = { from = 1, to = 101, step = 1 }\n"
@@ -361,10 +363,78 @@ TEST(StudyReaderTest, CharactersTheTomlTablesMissAreNoWhitespace) {
   EXPECT_EQ(study.designs.size(), 1u);
 }
 
-TEST(StudyReaderTest, DefaultLogThatIsTheStudyFileIsRefused) {
-  const StudyReading reading = readStudy(kOneDesign, "s.log", {});
-  ASSERT_FALSE(reading.errors.empty());
-  EXPECT_EQ(reading.errors.front().line(), "s.log:1:1: \"s.log\" is the study file");
+// Reading takes time in proportion to the file: each number's text is
+// found from its line, not by reading from the file's start (which took
+// minutes for these 100,000 values), on one line or on lines of their own.
+TEST(StudyReaderTest, ReadingTakesTimeInProportionToTheFile) {
+  for (const char* separator : {", ", ",\n"}) {
+    SCOPED_TRACE(separator[1] == '\n' ? "a line each" : "one line");
+    std::string list = "[";
+    for (int i = 0; i < 100000; ++i) {
+      list += (i == 0 ? "" : separator) + std::to_string(100 + i % 50) + ".5";
+    }
+    list += "]";
+    const std::string one(kOneDesign);
+    const std::string text = one.substr(0, one.rfind("feed_angle")) +
+                             "feed_angle = " + list + "\n# r\u00e9sum\u00e9\n";
+    const auto began = std::chrono::steady_clock::now();
+    const Study study = readValid(text);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+    ASSERT_EQ(study.axes.size(), 1u);
+    ASSERT_EQ(study.axes[0].reals.size(), 100000u);
+    EXPECT_EQ(study.axes[0].reals[99999].text, "149.5");
+  }
+}
+
+// A key of more parts than values may nest in one another (dotted, a table
+// header, an array-of-tables header, in the file or in an argument) is
+// refused at its place before the TOML library, which builds it by
+// recursion, reads it: 200,000 parts would overflow the stack.
+TEST(StudyReaderTest, KeysNestNoDeeperThanValues) {
+  const auto dotted = [](std::size_t parts) {
+    std::string key = "a";
+    for (std::size_t i = 1; i < parts; ++i) key += ".a";
+    return key;
+  };
+  const std::string deep = dotted(200000);
+  const std::string said =
+      ": a dotted key or table header of more than 256 parts: keys nest no deeper than "
+      "values";
+  struct Case {
+    const char* label;
+    std::string text;
+    std::vector<std::string> overrides;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {"a dotted key", "unit = \"mm\"\n  " + deep + " = 1\n", {}, "s.toml:2:3" + said},
+      {"a table header", "unit = \"mm\"\n[" + deep + "]\n", {}, "s.toml:2:2" + said},
+      {"an array-of-tables header",
+       "unit = \"mm\"\n[[ " + deep + "]]\n",
+       {},
+       "s.toml:2:4" + said},
+      {"quoted parts, blanks around dots",
+       "x = \"\u00e9\" # \u00e9\n\"a\" . 'b'." + dotted(300) + " = 1\n",
+       {},
+       "s.toml:2:1" + said},
+      {"an inline table in an argument",
+       std::string(kOneDesign),
+       {"x={" + dotted(300) + "=1}"},
+       "argument 1 (x={a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a...)" +
+           said},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(firstError(c.text, c.overrides), c.expected);
+  }
+  // As many parts as values may nest, and dots in texts and comments, are
+  // for the library to read.
+  EXPECT_EQ(firstError("unit = \"mm\"\n" + dotted(256) + " = 1\n"),
+            "s.toml:1:1: no [[design]]");
+  const std::string dots(100000, '.');
+  EXPECT_EQ(firstError(std::string(kOneDesign) + "# " + dots + "\nx = \"" + dots +
+                       "\"\ny = '''\n" + dots + "'''\n"),
+            "s.toml:8:1: unknown key \"x\" in a design");
 }
 
 // The machining table keeps one row more than 1.3 of a step past its last
