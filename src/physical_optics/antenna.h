@@ -1,0 +1,67 @@
+#pragma once
+// The antenna solved by physical optics at one wavelength: the feed and
+// the currents of both reflectors, from which any far-field direction
+// follows.
+
+#include <optional>
+#include <string>
+
+#include "budget/efficiency_budget.h"
+#include "physical_optics/currents.h"
+#include "physical_optics/far_field.h"
+
+namespace gregorian {
+
+struct GregorianDesign;
+
+// How finely the surfaces are sampled.
+// - Along each generatrix, Gauss-Legendre panels of 8 nodes, at least
+//   pointsPerWavelength nodes to the wavelength (generatrix.h).
+// - Round each ring of radius rho of the subreflector, k rho + azimuthMargin
+//   azimuths (ring_kernel.h).
+// The defaults hold the gain and the beam figures of the ring-focus example
+// to 0.01 dB of a sampling twice as fine (tests/physical_optics).
+struct PoSampling {
+  double pointsPerWavelength = 8.0;
+  int azimuthMargin = 16;
+};
+
+struct PoAntenna {
+  HuygensFeed feed;
+  SurfaceCurrents sub;
+  // The main reflector outside the central obstruction's shadow, and inside
+  // it (empty without an obstruction wider than the subreflector: the main
+  // reflector begins at the subreflector's radius).
+  SurfaceCurrents mainLit;
+  SurfaceCurrents mainShadowed;
+  double wavelength = 0.0;
+  double diameter = 0.0;  // D
+  // The feed's whole radiated power is pi times this (huygens_feed.h).
+  double feedPowerIntegral = 0.0;
+  // Samples of the subreflector's rings and the kernel evaluations the
+  // main reflector's currents took.
+  double ringSamples = 0.0;
+  double kernelEvaluations = 0.0;
+
+  // The whole far field along theta (radians), the shadowed part of the
+  // main reflector left out unless asked for.
+  FarField farField(double theta, bool withShadowed = false) const;
+  // 4 pi r^2 |E|^2 / (2 eta P_feed) in dBi of a far-field component.
+  double gainDbi(std::complex<double> component) const;
+};
+
+// What stops the analysis before it starts, one line each; empty when it
+// can run. wavelength in the design's unit.
+std::vector<std::string> physicalOpticsRefusals(const GregorianDesign& design,
+                                                const FeedModel& feed,
+                                                const BudgetInputs& inputs,
+                                                double wavelength,
+                                                const PoSampling& sampling);
+
+// The currents, after physicalOpticsRefusals found nothing; threads 0 uses
+// every core.
+PoAntenna solveAntenna(const GregorianDesign& design, const FeedModel& feed,
+                       const BudgetInputs& inputs, double wavelength,
+                       const PoSampling& sampling, int threads);
+
+}  // namespace gregorian
