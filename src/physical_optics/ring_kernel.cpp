@@ -47,10 +47,40 @@ inline void sinCosInline(double x, double& s, double& c) {
   const double r = (x - n * kTwoPiHigh) - n * kTwoPiLow;  // in [-pi, pi]
   const double h = 0.5 * r;
   const double h2 = h * h;
-  double ps = kSin[kSinTerms - 1];
-  for (int i = kSinTerms - 2; i >= 0; --i) ps = ps * h2 + kSin[i];
-  double pc = kCos[kCosTerms - 1];
-  for (int i = kCosTerms - 2; i >= 0; --i) pc = pc * h2 + kCos[i];
+  // Horner written out: a loop here would keep the lanes from being
+  // vectorised.
+  const double ps =
+      ((((((((((kSin[10]) * h2 + kSin[9]) * h2 + kSin[8]) * h2 + kSin[7]) * h2 +
+            kSin[6]) *
+               h2 +
+           kSin[5]) *
+              h2 +
+          kSin[4]) *
+             h2 +
+         kSin[3]) *
+            h2 +
+        kSin[2]) *
+           h2 +
+       kSin[1]) *
+          h2 +
+      kSin[0];
+  const double pc =
+      (((((((((((kCos[11]) * h2 + kCos[10]) * h2 + kCos[9]) * h2 + kCos[8]) * h2 +
+             kCos[7]) *
+                h2 +
+            kCos[6]) *
+               h2 +
+           kCos[5]) *
+              h2 +
+          kCos[4]) *
+             h2 +
+         kCos[3]) *
+            h2 +
+        kCos[2]) *
+           h2 +
+       kCos[1]) *
+          h2 +
+      kCos[0];
   const double sh = ps * h;
   s = 2.0 * sh * pc;
   c = (pc - sh) * (pc + sh);
