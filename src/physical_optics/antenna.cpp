@@ -130,19 +130,20 @@ PoAntenna solveAntenna(const GregorianDesign& design, const FeedModel& feed,
   a.sub =
       subreflectorCurrents(sampleCurve(s, subreflectorCurve(s), wavelength, ppw), a.feed);
   const double block = blockRadiusOf(s, inputs);
+  std::vector<SurfaceNode> lit, shadowed;
   if (block < s.rimRadius) {
-    a.mainLit = mainReflectorCurrents(
-        sampleCurve(s, mainReflectorCurve(s, block, s.rimRadius), wavelength, ppw), a.sub,
-        a.feed, sampling.azimuthMargin, threads);
+    lit = sampleCurve(s, mainReflectorCurve(s, block, s.rimRadius), wavelength, ppw);
   }
   if (block > s.innerRadius) {
-    a.mainShadowed = mainReflectorCurrents(
-        sampleCurve(s, mainReflectorCurve(s, s.innerRadius, block), wavelength, ppw),
-        a.sub, a.feed, sampling.azimuthMargin, threads);
+    shadowed =
+        sampleCurve(s, mainReflectorCurve(s, s.innerRadius, block), wavelength, ppw);
   }
-  const RingSources rings =
-      ringSources(a.sub.nodes, a.sub.currents, a.feed.k, sampling.azimuthMargin);
-  a.ringSamples = static_cast<double>(rings.size());
+  MainCurrents main = mainReflectorCurrents(std::move(lit), std::move(shadowed), a.sub,
+                                            a.feed, sampling.azimuthMargin, threads);
+  a.mainLit = std::move(main.lit);
+  a.mainShadowed = std::move(main.shadowed);
+  a.ringSamples = main.ringSamples;
+  a.largestRingAzimuths = main.largestRingAzimuths;
   a.kernelEvaluations = a.ringSamples * static_cast<double>(a.mainLit.nodes.size() +
                                                             a.mainShadowed.nodes.size());
   return a;

@@ -38,9 +38,10 @@ struct PoAntenna {
   double diameter = 0.0;  // D
   // The feed's whole radiated power is pi times this (huygens_feed.h).
   double feedPowerIntegral = 0.0;
-  // Samples of the subreflector's rings and the kernel evaluations the
-  // main reflector's currents took.
+  // Samples of the subreflector's rings, the most azimuths of one ring and
+  // the kernel evaluations the main reflector's currents took.
   double ringSamples = 0.0;
+  int largestRingAzimuths = 0;
   double kernelEvaluations = 0.0;
 
   // The whole far field along theta (radians), the shadowed part of the

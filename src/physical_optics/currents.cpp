@@ -1,5 +1,7 @@
 #include "physical_optics/currents.h"
 
+#include <algorithm>
+
 #include "physical_optics/parallel.h"
 #include "physical_optics/ring_kernel.h"
 
@@ -18,16 +20,15 @@ SurfaceCurrents subreflectorCurrents(std::vector<SurfaceNode> nodes,
   return out;
 }
 
-SurfaceCurrents mainReflectorCurrents(std::vector<SurfaceNode> nodes,
-                                      const SurfaceCurrents& sub, const HuygensFeed& feed,
-                                      int azimuthMargin, int threads) {
-  const RingSources sources = ringSources(sub.nodes, sub.currents, feed.k, azimuthMargin);
-  SurfaceCurrents out;
-  out.nodes = std::move(nodes);
-  out.currents.resize(out.nodes.size());
-  std::vector<double> power(out.nodes.size());
-  parallelFor(out.nodes.size(), threads, [&](std::size_t i) {
-    const SurfaceNode& node = out.nodes[i];
+namespace {
+
+// The currents of one part of the main reflector.
+void lightPart(SurfaceCurrents& part, const RingSources& sources, const HuygensFeed& feed,
+               int threads) {
+  part.currents.resize(part.nodes.size());
+  std::vector<double> power(part.nodes.size());
+  parallelFor(part.nodes.size(), threads, [&](std::size_t i) {
+    const SurfaceNode& node = part.nodes[i];
     BorField f = ringField(sources, node.rho, node.z, feed.k);
     power[i] = node.weight * node.rho * powerIntoSurface(node, f);
     // The feed lights the node's front when its wave arrives against the
@@ -41,9 +42,34 @@ SurfaceCurrents mainReflectorCurrents(std::vector<SurfaceNode> nodes,
       f.hPhi += direct.hPhi;
       f.hZ += direct.hZ;
     }
-    out.currents[i] = physicalOpticsCurrent(node, f);
+    part.currents[i] = physicalOpticsCurrent(node, f);
   });
-  for (double p : power) out.incidentPower += p;
+  for (double p : power) part.incidentPower += p;
+}
+
+}  // namespace
+
+MainCurrents mainReflectorCurrents(std::vector<SurfaceNode> lit,
+                                   std::vector<SurfaceNode> shadowed,
+                                   const SurfaceCurrents& sub, const HuygensFeed& feed,
+                                   int azimuthMargin, int threads) {
+  std::vector<MeridianFieldPoint> points;
+  for (const auto* part : {&lit, &shadowed}) {
+    for (const SurfaceNode& n : *part) points.push_back({n.rho, n.z});
+  }
+  const RingSources sources =
+      ringSources(sub.nodes, sub.currents, feed.k, azimuthMargin, points);
+  MainCurrents out;
+  out.ringSamples = static_cast<double>(sources.size());
+  for (const SurfaceNode& n : sub.nodes) {
+    out.largestRingAzimuths = std::max(
+        out.largestRingAzimuths,
+        ringAzimuths(feed.k, n.rho, pathStretch(n.rho, n.z, points), azimuthMargin));
+  }
+  out.lit.nodes = std::move(lit);
+  out.shadowed.nodes = std::move(shadowed);
+  lightPart(out.lit, sources, feed, threads);
+  lightPart(out.shadowed, sources, feed, threads);
   return out;
 }
 

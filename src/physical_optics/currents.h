@@ -22,12 +22,23 @@ struct SurfaceCurrents {
 SurfaceCurrents subreflectorCurrents(std::vector<SurfaceNode> nodes,
                                      const HuygensFeed& feed);
 
+// The main reflector in two parts: outside a central obstruction's shadow
+// and inside it.
+struct MainCurrents {
+  SurfaceCurrents lit;
+  SurfaceCurrents shadowed;
+  // The subreflector's ring samples and the most azimuths of one ring.
+  double ringSamples = 0.0;
+  int largestRingAzimuths = 0;
+};
+
 // The main reflector's currents: the subreflector's field on each node by
 // the full dyadic kernel (ring_kernel.h), plus the feed's where the node
 // faces it. `incidentPower` is the subreflector's power alone; azimuthMargin
 // as for ringAzimuths.
-SurfaceCurrents mainReflectorCurrents(std::vector<SurfaceNode> nodes,
-                                      const SurfaceCurrents& sub, const HuygensFeed& feed,
-                                      int azimuthMargin, int threads);
+MainCurrents mainReflectorCurrents(std::vector<SurfaceNode> lit,
+                                   std::vector<SurfaceNode> shadowed,
+                                   const SurfaceCurrents& sub, const HuygensFeed& feed,
+                                   int azimuthMargin, int threads);
 
 }  // namespace gregorian

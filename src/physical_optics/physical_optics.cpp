@@ -51,9 +51,7 @@ PoSamples samplesOf(const PoAntenna& a, const PoRequest& request, int angles) {
   s.subreflector_nodes = static_cast<int>(a.sub.nodes.size());
   s.main_reflector_nodes =
       static_cast<int>(a.mainLit.nodes.size() + a.mainShadowed.nodes.size());
-  double rim = 0.0;
-  for (const SurfaceNode& n : a.sub.nodes) rim = std::max(rim, n.rho);
-  s.largest_ring_azimuths = ringAzimuths(a.feed.k, rim, request.sampling.azimuthMargin);
+  s.largest_ring_azimuths = a.largestRingAzimuths;
   s.kernel_evaluations = a.kernelEvaluations;
   s.far_field_angles = angles;
   return s;

@@ -1,5 +1,6 @@
 #include "physical_optics/ring_kernel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -179,18 +180,28 @@ void pushSample(RingSources& s, double x, double y, double z,
 
 void laneSinCos(double x, double& s, double& c) { sinCosInline(x, s, c); }
 
-int ringAzimuths(double k, double rho, int margin) {
-  const int n = static_cast<int>(std::ceil(k * rho)) + margin;
+double pathStretch(double rho, double z, const std::vector<MeridianFieldPoint>& points) {
+  double stretch = 0.0;
+  for (const MeridianFieldPoint& p : points) {
+    stretch = std::max(stretch, p.rho / std::hypot(p.rho - rho, p.z - z));
+  }
+  return stretch;
+}
+
+int ringAzimuths(double k, double rho, double stretch, int margin) {
+  const int n = static_cast<int>(std::ceil(k * rho * stretch)) + margin;
   return n + n % 2;
 }
 
 RingSources ringSources(const std::vector<SurfaceNode>& nodes,
-                        const std::vector<BorCurrent>& currents, double k, int margin) {
+                        const std::vector<BorCurrent>& currents, double k, int margin,
+                        const std::vector<MeridianFieldPoint>& fieldPoints) {
   RingSources s;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const SurfaceNode& node = nodes[i];
     const BorCurrent& j = currents[i];
-    const int n = ringAzimuths(k, node.rho, margin);
+    const int n =
+        ringAzimuths(k, node.rho, pathStretch(node.rho, node.z, fieldPoints), margin);
     const double step = 2.0 * std::numbers::pi / n;
     for (int m = 0; m <= n / 2; ++m) {
       // The trapezoid rule over the circle, the half phi < 0 folded onto

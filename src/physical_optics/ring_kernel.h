@@ -31,21 +31,34 @@ struct RingSources {
   std::size_t size() const { return x.size(); }
 };
 
+// A point of the meridian phi = 0 where the field is wanted.
+struct MeridianFieldPoint {
+  double rho = 0.0;
+  double z = 0.0;
+};
+
+// How fast the path from a ring (radius rho, height z) to the field points
+// can change with the ring's azimuth, per unit of the ring's radius: dR/dphi
+// = rho rhoP sin(phi)/R, so rhoP/Rmin bounds it, Rmin the field point's
+// least distance from the ring. The largest over the points.
+double pathStretch(double rho, double z, const std::vector<MeridianFieldPoint>& points);
+
 // The number of azimuths over the whole circle for a ring of radius rho:
-// the trapezoid rule is exact for harmonics below it, and the phase
-// exp(-jkR) round a ring of radius rho holds harmonics up to about k rho,
-// the currents' own up to 2 more; margin covers the tail.
-int ringAzimuths(double k, double rho, int margin);
+// the trapezoid rule is exact for harmonics below it. exp(-jkR) round the
+// ring holds harmonics up to about k rho stretch (pathStretch), the
+// currents' own 2 more; margin covers the tail.
+int ringAzimuths(double k, double rho, double stretch, int margin);
 
 // Adds the rings of the nodes, each current coefficient from `currents`,
-// k the wavenumber and margin as for ringAzimuths.
+// k the wavenumber, the azimuths by ringAzimuths for the field points.
 RingSources ringSources(const std::vector<SurfaceNode>& nodes,
-                        const std::vector<BorCurrent>& currents, double k, int margin);
+                        const std::vector<BorCurrent>& currents, double k, int margin,
+                        const std::vector<MeridianFieldPoint>& fieldPoints);
 
 // The field at (rho, 0, z) of every source. Method: the full dyadic kernel
 // (dyadic_kernel.h) in a branch-free loop of lanes; exp(-jkR) by a
 // reduction to [-pi, pi] in two parts of 2 pi and Taylor polynomials of the
-// half angle (within 2e-16 of the library's sincos for kR up to 1e5). The
+// half angle (within 1e-15 of the library's sin and cos for kR up to 1e5). The
 // field point must not lie on a source.
 BorField ringField(const RingSources& sources, double rho, double z, double k);
 
