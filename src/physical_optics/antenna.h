@@ -17,13 +17,15 @@ struct GregorianDesign;
 // How finely the surfaces are sampled.
 // - Along each generatrix, Gauss-Legendre panels of 8 nodes, at least
 //   pointsPerWavelength nodes to the wavelength (generatrix.h).
-// - Round each ring of radius rho of the subreflector, k rho + azimuthMargin
-//   azimuths (ring_kernel.h).
+// - Round each ring of radius rho of the subreflector, k rho s +
+//   azimuthMargin azimuths, s the path's stretch to the main reflector
+//   (ring_kernel.h: rhoP/Rmin, 1.06 for the ring-focus example).
 // The defaults hold the gain and the beam figures of the ring-focus example
-// to 0.01 dB of a sampling twice as fine (tests/physical_optics).
+// to 0.01 dB of a sampling twice as fine (tests/physical_optics; at 48 GHz
+// within 0.002 dB of 16 nodes per wavelength and a margin of 32).
 struct PoSampling {
-  double pointsPerWavelength = 8.0;
-  int azimuthMargin = 16;
+  double pointsPerWavelength = 6.0;
+  int azimuthMargin = 12;
 };
 
 struct PoAntenna {

@@ -16,10 +16,10 @@
 // subreflector and the feed, the feed's near field, struts.
 //
 // Sampling rule (antenna.h, PoSampling): 8 Gauss-Legendre nodes per panel,
-// at least 8 nodes per wavelength along each generatrix; k rho + 16
-// azimuths round a subreflector ring of radius rho. Doubling either moves
-// the ring-focus example's gain and beam figures by under 0.01 dB
-// (tests/physical_optics).
+// at least 6 nodes per wavelength along each generatrix; k rho s + 12
+// azimuths round a subreflector ring of radius rho, s the largest rhoP/R
+// from the ring to a main-reflector node. Doubling both moves the ring-focus
+// example's gain and beam figures by under 0.01 dB (tests/physical_optics).
 //
 // Cost: the main reflector's currents take (subreflector ring samples) x
 // (main reflector nodes) kernel evaluations, about 10 ns each on one core
