@@ -66,11 +66,9 @@ std::vector<std::string> samplingRefusals(const ExactSurfaces& s,
 
 }  // namespace
 
-std::vector<std::string> physicalOpticsRefusals(const GregorianDesign& design,
-                                                const FeedModel& feed,
-                                                const BudgetInputs& inputs,
-                                                double wavelength,
-                                                const PoSampling& sampling) {
+std::vector<std::string> physicalOpticsRefusals(
+    const GregorianDesign& design, const FeedModel& feed, const BudgetInputs& inputs,
+    double wavelength, const PoSampling& sampling, const FeedModel* hPlane) {
   std::vector<std::string> out;
   if (!(std::isfinite(wavelength) && wavelength > 0.0)) {
     return {"wavelength " + number(wavelength) + " is no positive length"};
@@ -81,7 +79,10 @@ std::vector<std::string> physicalOpticsRefusals(const GregorianDesign& design,
     return {"the design is impossible" +
             (fault.empty() ? "" : ": " + std::string(fault))};
   }
-  for (const std::string& why : feed.unphysical()) out.push_back(why);
+  for (const FeedModel* model : {&feed, hPlane}) {
+    if (!model) continue;
+    for (const std::string& why : model->unphysical()) out.push_back(why);
+  }
   const double subDiameterWavelengths = 2.0 * s.innerRadius / wavelength;
   if (!(subDiameterWavelengths >= kSmallestSubreflector)) {
     out.push_back(
@@ -103,7 +104,10 @@ std::vector<std::string> physicalOpticsRefusals(const GregorianDesign& design,
       std::atan2(subreflectorRadius(s, s.feedHalfAngle).r * std::sin(s.feedHalfAngle),
                  subreflectorRadius(s, s.feedHalfAngle).r * std::cos(s.feedHalfAngle) -
                      inputs.phaseCentreOffset);
-  if (std::string why = feed.coverageFault(edge); !why.empty()) out.push_back(why);
+  for (const FeedModel* model : {&feed, hPlane}) {
+    if (!model) continue;
+    if (std::string why = model->coverageFault(edge); !why.empty()) out.push_back(why);
+  }
   if (!(sampling.pointsPerWavelength >= 1.0 && sampling.pointsPerWavelength <= 1000.0)) {
     out.push_back("points per wavelength " + number(sampling.pointsPerWavelength) +
                   " outside 1 to 1000");
@@ -118,14 +122,14 @@ std::vector<std::string> physicalOpticsRefusals(const GregorianDesign& design,
 
 PoAntenna solveAntenna(const GregorianDesign& design, const FeedModel& feed,
                        const BudgetInputs& inputs, double wavelength,
-                       const PoSampling& sampling, int threads) {
+                       const PoSampling& sampling, int threads, const FeedModel* hPlane) {
   const ExactSurfaces s = exactSurfaces(design);
   PoAntenna a;
   a.wavelength = wavelength;
   a.diameter = 2.0 * s.rimRadius;
-  a.feed = {&feed, s.feedHeight + inputs.phaseCentreOffset,
+  a.feed = {&feed, hPlane, s.feedHeight + inputs.phaseCentreOffset,
             2.0 * std::numbers::pi / wavelength};
-  a.feedPowerIntegral = feedPowerIntegral(feed);
+  a.feedPowerIntegral = feedPowerIntegral(a.feed);
   const double ppw = sampling.pointsPerWavelength;
   a.sub =
       subreflectorCurrents(sampleCurve(s, subreflectorCurve(s), wavelength, ppw), a.feed);

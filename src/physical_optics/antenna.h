@@ -54,17 +54,17 @@ struct PoAntenna {
 };
 
 // What stops the analysis before it starts, one line each; empty when it
-// can run. wavelength in the design's unit.
-std::vector<std::string> physicalOpticsRefusals(const GregorianDesign& design,
-                                                const FeedModel& feed,
-                                                const BudgetInputs& inputs,
-                                                double wavelength,
-                                                const PoSampling& sampling);
+// can run. wavelength in the design's unit; hPlane the feed's H-plane
+// pattern where it has its own (huygens_feed.h).
+std::vector<std::string> physicalOpticsRefusals(
+    const GregorianDesign& design, const FeedModel& feed, const BudgetInputs& inputs,
+    double wavelength, const PoSampling& sampling, const FeedModel* hPlane = nullptr);
 
 // The currents, after physicalOpticsRefusals found nothing; threads 0 uses
 // every core.
 PoAntenna solveAntenna(const GregorianDesign& design, const FeedModel& feed,
                        const BudgetInputs& inputs, double wavelength,
-                       const PoSampling& sampling, int threads);
+                       const PoSampling& sampling, int threads,
+                       const FeedModel* hPlane = nullptr);
 
 }  // namespace gregorian

@@ -42,8 +42,8 @@ FarField surfaceFarField(const std::vector<SurfaceNode>& nodes,
 }
 
 FarField feedFarFieldAB(const HuygensFeed& feed, double theta) {
-  const std::complex<double> f = feedFarField(feed, theta);
-  return {f, f};
+  const FeedFarField f = feedFarField(feed, theta);
+  return {f.ePlane, f.hPlane};
 }
 
 std::complex<double> coPolar(const FarField& f, PatternPlane plane) {

@@ -17,14 +17,14 @@ double radians(double degrees) { return degrees * (std::numbers::pi / 180.0); }
 
 // The feed's power inside the cone from its phase centre to the
 // subreflector's rim.
-double spilloverEfficiency(const GregorianDesign& design, const FeedModel& feed,
+double spilloverEfficiency(const GregorianDesign& design, const HuygensFeed& feed,
                            const BudgetInputs& inputs) {
   const ExactSurfaces s = exactSurfaces(design);
   const PolarRadius rim = subreflectorRadius(s, s.feedHalfAngle);
   const double edge =
       std::atan2(rim.r * std::sin(s.feedHalfAngle),
                  rim.r * std::cos(s.feedHalfAngle) - inputs.phaseCentreOffset);
-  return feed.accuratePowerInsideCone(edge);
+  return feedPowerInsideCone(feed, edge);
 }
 
 void fillFigures(const PoAntenna& a, const PoBeam& beam, PoFigures& f) {
@@ -80,8 +80,8 @@ PoResult computePhysicalOptics(const GregorianDesign& design, const FeedModel& f
   PoResult result;
   result.figures.frequency_ghz = request.frequencyGHz;
   const double wavelength = wavelengthInUnit(request.frequencyGHz, request.metresPerUnit);
-  result.warnings =
-      physicalOpticsRefusals(design, feed, request.inputs, wavelength, request.sampling);
+  result.warnings = physicalOpticsRefusals(design, feed, request.inputs, wavelength,
+                                           request.sampling, request.hPlaneFeed);
   for (double angle : anglesDeg) {
     if (!(angle >= 0.0 && angle <= 180.0)) {
       result.warnings.push_back("pattern angle outside 0 to 180 degrees: refused");
@@ -91,13 +91,13 @@ PoResult computePhysicalOptics(const GregorianDesign& design, const FeedModel& f
   if (!result.warnings.empty()) return result;
 
   const int threads = threadCount(request.threads);
-  const PoAntenna antenna =
-      solveAntenna(design, feed, request.inputs, wavelength, request.sampling, threads);
+  const PoAntenna antenna = solveAntenna(design, feed, request.inputs, wavelength,
+                                         request.sampling, threads, request.hPlaneFeed);
   const PoBeam beam = readBeam(antenna, threads);
   PoFigures& f = result.figures;
   fillFigures(antenna, beam, f);
   f.go_gain_dbi = computeBeamFigures(design, feed, request.inputs, wavelength).gainDbi;
-  f.spillover_efficiency = spilloverEfficiency(design, feed, request.inputs);
+  f.spillover_efficiency = spilloverEfficiency(design, antenna.feed, request.inputs);
   f.samples = samplesOf(antenna, request, beam.angles);
   result.rows = patternRows(antenna, anglesDeg, threads);
   return result;

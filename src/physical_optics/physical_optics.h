@@ -95,6 +95,9 @@ struct PoRequest {
   BudgetInputs inputs;
   PoSampling sampling;
   int threads = 0;  // 0: every core
+  // The feed's H-plane pattern where it differs from the E plane's (the
+  // feed model given); null for one pattern in both planes.
+  const FeedModel* hPlaneFeed = nullptr;
 };
 
 struct PoResult {

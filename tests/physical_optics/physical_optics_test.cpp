@@ -14,6 +14,7 @@
 #include "budget/ring_focus_example.h"
 #include "geometry/conics.h"
 #include "geometry/design.h"
+#include "illumination/gaussian_feed.h"
 #include "physical_optics/dyadic_kernel.h"
 #include "physical_optics/generatrix.h"
 #include "physical_optics/ring_kernel.h"
@@ -353,6 +354,36 @@ TEST(PhysicalOpticsTest, RefusesWhatItCannotAnalyse) {
     EXPECT_TRUE(std::isnan(r.figures.cross_polar_peak_db));
     EXPECT_TRUE(r.rows.empty());
   }
+}
+
+// A feed whose H plane has its own pattern: the same pattern given twice is
+// the balanced feed to the bit; a different one keeps the power bookkeeping
+// (the flux into the subreflector is the share of the mean of both planes'
+// power inside its cone) and, unbalanced, radiates more cross-polar power.
+TEST(PhysicalOpticsTest, FeedWithItsOwnHPlanePattern) {
+  const BeamwidthFeed feed = ringFocusFeed();
+  const BeamwidthFeed same = ringFocusFeed();
+  const GaussianFeed wider(10.0, 60.0);
+  const PoResult balanced =
+      computePhysicalOptics(ringFocusDesign(), feed, exampleRequest(12.0), {1.0});
+  PoRequest twice = exampleRequest(12.0);
+  twice.hPlaneFeed = &same;
+  const PoResult again = computePhysicalOptics(ringFocusDesign(), feed, twice, {1.0});
+  EXPECT_EQ(again.figures.gain_dbi, balanced.figures.gain_dbi);
+  EXPECT_EQ(again.rows[0].crossDbi, balanced.rows[0].crossDbi);
+
+  PoRequest unbalanced = exampleRequest(12.0);
+  unbalanced.hPlaneFeed = &wider;
+  const PoResult r = computePhysicalOptics(ringFocusDesign(), feed, unbalanced, {});
+  ASSERT_TRUE(r.warnings.empty());
+  EXPECT_GT(r.figures.cross_polar_peak_db, balanced.figures.cross_polar_peak_db + 3.0);
+  const PoAntenna a = solveAntenna(ringFocusDesign(), feed, {},
+                                   wavelengthInUnit(12.0, 0.001), {}, 0, &wider);
+  EXPECT_NEAR(a.sub.incidentPower / (kPi * a.feedPowerIntegral),
+              r.figures.spillover_efficiency, 1e-6);
+  EXPECT_GT(
+      std::abs(r.figures.spillover_efficiency - balanced.figures.spillover_efficiency),
+      1e-3);
 }
 
 }  // namespace physical_optics_test
