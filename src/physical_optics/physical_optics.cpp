@@ -1,6 +1,7 @@
 #include "physical_optics/physical_optics.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "budget/beam.h"
@@ -84,7 +85,10 @@ PoResult computePhysicalOptics(const GregorianDesign& design, const FeedModel& f
                                            request.sampling, request.hPlaneFeed);
   for (double angle : anglesDeg) {
     if (!(angle >= 0.0 && angle <= 180.0)) {
-      result.warnings.push_back("pattern angle outside 0 to 180 degrees: refused");
+      char line[96];
+      std::snprintf(line, sizeof line,
+                    "pattern angle %.6g outside 0 to 180 degrees: refused", angle);
+      result.warnings.push_back(line);
       break;
     }
   }

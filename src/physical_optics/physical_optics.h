@@ -22,9 +22,12 @@
 // example's gain and beam figures by under 0.01 dB (tests/physical_optics).
 //
 // Cost: the main reflector's currents take (subreflector ring samples) x
-// (main reflector nodes) kernel evaluations, about 10 ns each on one core
-// of the reference machine (bench/physical_optics_bench.cpp); the rest is
-// the far field, (nodes) x (angles) Bessel triples.
+// (main reflector nodes) kernel evaluations, measured at 26 ns each (CPU
+// time of one core, two SSE2 lanes; BM_RingKernel in
+// bench/physical_optics_bench.cpp, the development machine shared with
+// other work); the rest is the far field, (nodes) x (directions) Bessel
+// triples. The ring-focus example: 0.1 million evaluations at 12 GHz, 3.4
+// million at 48 GHz; D = 1000 wavelengths, 108 million.
 
 #include <array>
 #include <limits>
@@ -50,8 +53,8 @@ struct PoSamples {
   int far_field_angles = 0;  // directions the figures were read from
 };
 
-// One PO pattern's figures; NaN for what cannot be computed. Names as the
-// results' keys.
+// One PO pattern's figures; NaN for what cannot be computed. Named as the
+// results' keys (figure_fields.h lists them).
 struct PoFigures {
   double frequency_ghz = kNoPoFigure;
   // 4 pi r^2 |E|^2 / (2 eta P_feed) on the axis, P_feed the feed's whole

@@ -16,6 +16,7 @@
 #include "geometry/design.h"
 #include "illumination/gaussian_feed.h"
 #include "physical_optics/dyadic_kernel.h"
+#include "physical_optics/figure_fields.h"
 #include "physical_optics/generatrix.h"
 #include "physical_optics/ring_kernel.h"
 
@@ -384,6 +385,35 @@ TEST(PhysicalOpticsTest, FeedWithItsOwnHPlanePattern) {
   EXPECT_GT(
       std::abs(r.figures.spillover_efficiency - balanced.figures.spillover_efficiency),
       1e-3);
+}
+
+// The results' keys, exactly as engineers' scripts will read them, each
+// naming its own field.
+TEST(PhysicalOpticsTest, FigureKeysNameTheirFields) {
+  const std::vector<std::string> keys = {"frequency_ghz",
+                                         "gain_dbi",
+                                         "go_gain_dbi",
+                                         "aperture_efficiency",
+                                         "spillover_efficiency",
+                                         "main_spillover_efficiency",
+                                         "blockage_db",
+                                         "half_power_beamwidth_e_deg",
+                                         "half_power_beamwidth_h_deg",
+                                         "first_sidelobe_e_db",
+                                         "first_sidelobe_h_db",
+                                         "peak_sidelobe_db",
+                                         "cross_polar_peak_db"};
+  ASSERT_EQ(std::size(kPoFigureFields), keys.size());
+  PoFigures f;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(kPoFigureFields[i].key, keys[i]);
+    f.*kPoFigureFields[i].value = static_cast<double>(i);
+  }
+  EXPECT_EQ(f.frequency_ghz, 0.0);
+  EXPECT_EQ(f.gain_dbi, 1.0);
+  EXPECT_EQ(f.main_spillover_efficiency, 5.0);
+  EXPECT_EQ(f.half_power_beamwidth_h_deg, 8.0);
+  EXPECT_EQ(f.cross_polar_peak_db, 12.0);
 }
 
 }  // namespace physical_optics_test
