@@ -125,7 +125,8 @@ double radiatedPower(const Field& field, int panels) {
 // the whole antenna, radiate the feed's power. Physical optics keeps this
 // only approximately, its currents stopping dead at the rims, and ever more
 // closely as the subreflector grows (at 12, 24 and 48 GHz it holds 7.2, 14.4
-// and 28.8 wavelengths: 3.1, 1.0 and 0.33 % too much); a wrong
+// and 28.8 wavelengths: 3.1, 1.0 and 0.33 % too much; the whole antenna at
+// 12 GHz 2.5 %); a wrong
 // normalisation, kernel or current is off by far more. The power the feed
 // sends into the subreflector is the feed's power inside its cone.
 TEST(EnergyTest, PowerInterceptedIsPowerReradiated) {
@@ -151,7 +152,7 @@ TEST(EnergyTest, PowerInterceptedIsPowerReradiated) {
     previousExcess = excess;
   }
   const PoAntenna whole = exampleAntenna(12.0, feed);
-  EXPECT_NEAR(radiatedPower([&](double t) { return whole.farField(t); }, 2000) /
+  EXPECT_NEAR(radiatedPower([&](double t) { return whole.farField(t); }, 600) /
                   (kPi * whole.feedPowerIntegral),
               1.0, 0.03);
 }
