@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "driver/study_detail.h"
 #include "driver/study_kinds.h"
 #include "io/shown_text.h"
 #include "study/answer_lines.h"
@@ -39,7 +40,7 @@ int runDialogStudy(const StudyContext& context, std::ostream& out, std::ostream&
   dialog.standardError = context.streams.standardError;
   dialog.plotsFolder = context.plotsFolder;
   dialog.jsonFile = context.jsonFile;
-  dialog.budget = context.budget;
+  applyStudyBudget(context.study, context.budget, dialog);
   // The study's names passed its file plan: a name the dialog would still
   // refuse (a file made meanwhile) ends the run, since the next answer line
   // is no name.

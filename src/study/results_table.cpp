@@ -145,6 +145,15 @@ class ResultCells {
     *json_ += ':';
     *json_ += json;
   }
+  // A cell of CSV alone; in the header, its name.
+  void csvOnly(std::string_view key, std::string_view csv) {
+    if (!csv_.empty() && csv_.back() != '\n') csv_ += ',';
+    if (json_ == nullptr) {
+      csv_ += csvText(std::string(key) + suffix_);
+    } else {
+      csv_ += csv;
+    }
+  }
   // An empty cell of CSV, for a column this row has nothing for; in the
   // header, its name.
   void csvOnlyNull(std::string_view key) {
@@ -340,7 +349,11 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   cells.number("beamwidth", feedValue(&Feed::beamwidth));
   cells.number("level", feedValue(&Feed::level));
   cells.number("taper", feedValue(&Feed::taper));
-  cells.number("taper_angle", feedValue(&Feed::taperAngle));
+  if (feedValues && feedValues->taperAtEdge) {
+    cells.text("taper_angle", "edge");
+  } else {
+    cells.number("taper_angle", feedValue(&Feed::taperAngle));
+  }
   cells.number("q", feedValue(&Feed::q));
   if (feedValues && feedValues->file) {
     cells.text("file", feedValues->file->value);
@@ -427,7 +440,26 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   }
   cells.setSuffix({});
   cells.close(']');
+  // The frequency the feed's budget belongs to: JSON has it in the budget,
+  // CSV as the row's last column but one.
+  std::string frequency = "null";
+  if (feed && feed->budgetFrequencyGHz) {
+    frequency.clear();
+    appendShortest(frequency, *feed->budgetFrequencyGHz);
+  }
+  cells.jsonOnly("frequency_ghz", frequency);
   cells.close('}');
+  cells.csvOnly("budget_frequency_ghz", frequency == "null" ? "" : frequency);
+  // After every older column, so that readers of those keep working.
+  cells.number("edge_taper_db", feed ? feed->budget.edgeTaperDb : kNoNumber);
+  if (feed && !feed->warnings.empty()) {
+    std::string text = feed->warnings.front();
+    for (std::size_t i = 1; i < feed->warnings.size(); ++i)
+      text += "; " + feed->warnings[i];
+    cells.text("feed_warning", text);
+  } else {
+    cells.null("feed_warning");
+  }
 }
 
 }  // namespace gregorian
