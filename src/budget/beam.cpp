@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "budget/design_aperture.h"
-#include "geometry/design.h"
 #include "budget/radial_pattern.h"
+#include "geometry/design.h"
 
 namespace gregorian {
 

@@ -145,15 +145,6 @@ class ResultCells {
     *json_ += ':';
     *json_ += json;
   }
-  // A cell of CSV alone; in the header, its name.
-  void csvOnly(std::string_view key, std::string_view csv) {
-    if (!csv_.empty() && csv_.back() != '\n') csv_ += ',';
-    if (json_ == nullptr) {
-      csv_ += csvText(std::string(key) + suffix_);
-    } else {
-      csv_ += csv;
-    }
-  }
   // An empty cell of CSV, for a column this row has nothing for; in the
   // header, its name.
   void csvOnlyNull(std::string_view key) {
@@ -440,16 +431,13 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   }
   cells.setSuffix({});
   cells.close(']');
-  // The frequency the feed's budget belongs to: JSON has it in the budget,
-  // CSV as the row's last column but one.
-  std::string frequency = "null";
+  // The frequency the feed's budget belongs to, after the older columns.
   if (feed && feed->budgetFrequencyGHz) {
-    frequency.clear();
-    appendShortest(frequency, *feed->budgetFrequencyGHz);
+    cells.number("frequency_ghz", *feed->budgetFrequencyGHz);
+  } else {
+    cells.null("frequency_ghz");
   }
-  cells.jsonOnly("frequency_ghz", frequency);
   cells.close('}');
-  cells.csvOnly("budget_frequency_ghz", frequency == "null" ? "" : frequency);
   // After every older column, so that readers of those keep working.
   cells.number("edge_taper_db", feed ? feed->budget.edgeTaperDb : kNoNumber);
   if (feed && !feed->warnings.empty()) {

@@ -84,7 +84,8 @@ TEST(StudyBudgetTest, ObstructionAndSurfaceErrorReachTheDialogRun) {
   writeFile(folder.path() / "one.toml", ringFocusStudy("log = \"one.log\"\n"));
   const ProgramRun dialog =
       runArguments({"study", (folder.path() / "one.toml").string(), "--json",
-                    (folder.path() / "one.jsonl").string()});
+                    (folder.path() / "one.jsonl").string(), "--plots",
+                    (folder.path() / "pictures").string()});
   ASSERT_EQ(dialog.status, 0) << dialog.err;
   EXPECT_EQ(dialog.out.substr(0, 32), "ran 1 design through the dialog\n");
   const std::string log = readFile(folder.path() / "one.log");
@@ -103,6 +104,10 @@ TEST(StudyBudgetTest, ObstructionAndSurfaceErrorReachTheDialogRun) {
   const nlohmann::json beam = firstOfType(all, "directivity")["budget"];
   EXPECT_NEAR(beam["surface_efficiency"].get<double>(), kSurface, 1e-11);
   EXPECT_NEAR(beam["gain_dbi"].get<double>(), kGain, 1e-9);
+  const std::string picture =
+      readFile(folder.path() / "pictures" / "03-pattern-angular.svg");
+  EXPECT_NE(picture.find("blockage 0.66254 (-1.788 dB)"), std::string::npos);
+  EXPECT_NE(picture.find("gain 44.63 dBi with a surface"), std::string::npos);
 
   // The same design as a trade study of one value, with its detail.
   writeFile(
@@ -251,8 +256,7 @@ TEST(StudyBudgetTest, TheBudgetSaysItsFrequency) {
     const nlohmann::json row = records(readFile(folder.path() / "g.jsonl")).at(1);
     const std::string csv = readFile(folder.path() / "g.csv");
     const std::string header = csv.substr(0, csv.find('\n'));
-    EXPECT_TRUE(header.ends_with(",budget_frequency_ghz,edge_taper_db,feed_warning"))
-        << header;
+    EXPECT_TRUE(header.ends_with(",frequency_ghz,edge_taper_db,feed_warning")) << header;
     const std::string noWavelength =
         "a phase centre offset needs a wavelength, and the feed has no angular pattern "
         "to give a frequency: no phase, blockage or aperture efficiency";
