@@ -99,6 +99,20 @@ void unwrapPhase(std::vector<double>& phaseDeg) {
   }
 }
 
+// Why a row's level, or its phase (0 for a table without one), is no
+// measurement: empty when both are.
+std::string measurementFault(double levelDb, double phaseDeg) {
+  if (!(std::fabs(levelDb) <= kLargestLevelDb)) {
+    return "level " + shownValue(levelDb) + " dB is beyond " +
+           shownValue(kLargestLevelDb) + " dB either side of 0: no measured level";
+  }
+  if (!(std::fabs(phaseDeg) <= kLargestPhaseDeg)) {
+    return "phase " + shownValue(phaseDeg) + " degrees is beyond " +
+           shownValue(kLargestPhaseDeg) + " either side of 0: no measured phase";
+  }
+  return {};
+}
+
 std::string counted(std::size_t n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
@@ -132,6 +146,26 @@ std::vector<double> splineCurvature(const std::vector<double>& x,
     m[i] = (rhs[i] - (x[i + 1] - x[i]) * m[i + 1]) / diagonal[i];
   }
   return m;
+}
+
+// The phase unwrapped from wrapLine on (0: no wrap), and what the user
+// should know of the table as read.
+void completeReading(MeasuredPattern& pattern, int wrapLine) {
+  if (wrapLine != 0) {
+    unwrapPhase(pattern.phaseDeg);
+    pattern.notes.push_back(located(pattern.source, wrapLine,
+                                    "the phase jumps by more than 180 degrees from the "
+                                    "row before: taken as wrapped, and unwrapped"));
+  }
+  const double lastAngle = pattern.angleDeg.back();
+  const double lastLevel = pattern.levelDb.back();
+  if (lastAngle < kLastAngleDeg && lastLevel > kNegligibleLevelDb) {
+    pattern.notes.push_back(
+        shownName(pattern.source) + " ends at " + shownValue(lastAngle) + " degrees at " +
+        shownValue(lastLevel) + " dB, above " + shownValue(kNegligibleLevelDb) +
+        " dB: the spillover counts no power beyond it, and is too high by what the "
+        "feed radiates there");
+  }
 }
 
 }  // namespace
@@ -192,16 +226,8 @@ MeasuredPatternRead parseMeasuredPattern(std::string_view text,
     if (angle > kLastAngleDeg) {
       return refuse("angle " + shownValue(angle) + " is beyond 180 degrees");
     }
-    if (!(std::fabs(values[1]) <= kLargestLevelDb)) {
-      return refuse("level " + shownValue(values[1]) + " dB is beyond " +
-                    shownValue(kLargestLevelDb) +
-                    " dB either side of 0: no measured level");
-    }
-    if (columnCount == 3 && !(std::fabs(values[2]) <= kLargestPhaseDeg)) {
-      return refuse("phase " + shownValue(values[2]) + " degrees is beyond " +
-                    shownValue(kLargestPhaseDeg) +
-                    " either side of 0: no measured phase");
-    }
+    if (const std::string fault = measurementFault(values[1], values[2]); !fault.empty())
+      return refuse(fault);
     pattern.angleDeg.push_back(angle);
     pattern.levelDb.push_back(values[1]);
     if (columnCount == 3) {
@@ -218,21 +244,7 @@ MeasuredPatternRead parseMeasuredPattern(std::string_view text,
   }
   const double peak = *std::max_element(pattern.levelDb.begin(), pattern.levelDb.end());
   for (double& level : pattern.levelDb) level -= peak;
-  if (wrapLine != 0) {
-    unwrapPhase(pattern.phaseDeg);
-    pattern.notes.push_back(located(fileName, wrapLine,
-                                    "the phase jumps by more than 180 degrees from the "
-                                    "row before: taken as wrapped, and unwrapped"));
-  }
-  const double lastAngle = pattern.angleDeg.back();
-  const double lastLevel = pattern.levelDb.back();
-  if (lastAngle < kLastAngleDeg && lastLevel > kNegligibleLevelDb) {
-    pattern.notes.push_back(
-        shownName(fileName) + " ends at " + shownValue(lastAngle) + " degrees at " +
-        shownValue(lastLevel) + " dB, above " + shownValue(kNegligibleLevelDb) +
-        " dB: the spillover counts no power beyond it, and is too high by what the "
-        "feed radiates there");
-  }
+  completeReading(pattern, wrapLine);
   return {std::move(pattern), {}};
 }
 
