@@ -8,6 +8,7 @@
 
 #include "accurate/design_aperture.h"
 #include "accurate/radial_pattern.h"
+#include "geometry/design.h"
 
 namespace gregorian {
 
@@ -40,6 +41,7 @@ BeamFigures computeBeamFigures(const GregorianDesign& design, const FeedModel& f
   const double diameter = 2.0 * lit->aperture.outerRadius;
   const double electricalSize = diameter / wavelength;  // D/lambda
   figures.electricalSize = electricalSize;
+  figures.subElectricalSize = static_cast<double>(design.subDiameter) / wavelength;
   figures.surfaceEfficiency = surfaceEfficiency(inputs, wavelength);
   figures.apertureEfficiency = budget.apertureEfficiency * figures.surfaceEfficiency;
   figures.gainDbi = 10.0 * std::log10(figures.apertureEfficiency *

@@ -43,7 +43,8 @@ struct BeamFigures {
   // (at small D/lambda) is NaN and reach says so. NoBeam where the figures
   // were not sought (an aperture that cannot be computed).
   BeamReach reach = BeamReach::NoBeam;
-  double electricalSize = kUnknownFigure;  // D/lambda
+  double electricalSize = kUnknownFigure;     // D/lambda
+  double subElectricalSize = kUnknownFigure;  // Ds/lambda
 };
 
 // The first reach of the beam search in u = (D/lambda) sin(theta), or the

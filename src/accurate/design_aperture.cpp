@@ -62,7 +62,32 @@ std::optional<ApertureFunction> displacedAperture(const ExactSurfaces& s,
   return aperture;
 }
 
+// The half angle of the subreflector seen from the phase centre.
+double edgeAngleOf(const ExactSurfaces& s, double offset) {
+  return offset == 0.0 ? s.feedHalfAngle : displacedEdgeAngle(s, offset);
+}
+
 }  // namespace
+
+double edgeAngleDegrees(const GregorianDesign& design, double phaseCentreOffset) {
+  const ExactSurfaces surfaces = exactSurfaces(design);
+  if (!surfacesFault(surfaces).empty() || !std::isfinite(phaseCentreOffset) ||
+      !(phaseCentreOffset < subreflectorVertexDistance(surfaces)))
+    return kNaN;
+  return edgeAngleOf(surfaces, phaseCentreOffset) * (180.0 / std::numbers::pi);
+}
+
+std::string feedEdgeFault(const GregorianDesign& design, const FeedModel& feed,
+                          const BudgetInputs& inputs) {
+  const ExactSurfaces surfaces = exactSurfaces(design);
+  const double offset = inputs.phaseCentreOffset;
+  if (!surfacesFault(surfaces).empty() || !feed.unphysical().empty() ||
+      !(std::isfinite(offset) && offset < subreflectorVertexDistance(surfaces)))
+    return {};
+  const double edgeAngle = edgeAngleOf(surfaces, offset);
+  std::string fault = feed.coverageFault(edgeAngle);
+  return fault.empty() ? feed.spilloverFault(edgeAngle) : fault;
+}
 
 std::optional<DesignAperture> designAperture(const GregorianDesign& design,
                                              const FeedModel& feed,
@@ -76,8 +101,7 @@ std::optional<DesignAperture> designAperture(const GregorianDesign& design,
   const double offset = inputs.phaseCentreOffset;
   if (!(std::isfinite(offset) && offset < subreflectorVertexDistance(surfaces)))
     return std::nullopt;
-  const double edgeAngle =
-      offset == 0.0 ? surfaces.feedHalfAngle : displacedEdgeAngle(surfaces, offset);
+  const double edgeAngle = edgeAngleOf(surfaces, offset);
   // A law known only up to some angle would read as zero on the
   // subreflector's outer part: a budget of a feed never measured there.
   if (!feed.coverageFault(edgeAngle).empty()) return std::nullopt;
@@ -97,7 +121,13 @@ std::optional<DesignAperture> designAperture(const GregorianDesign& design,
     if (!displaced) return std::nullopt;
     result.aperture = *displaced;
   }
-  result.spilloverEfficiency = feed.accuratePowerInsideCone(edgeAngle);
+  // A table that ends at the edge counts all its power as inside: no
+  // spillover at all, which it cannot know.
+  result.spilloverEfficiency = feed.spilloverFault(edgeAngle).empty()
+                                   ? feed.accuratePowerInsideCone(edgeAngle)
+                                   : kNaN;
+  // Every law's field is 1 at its peak (a table is normalised when read).
+  result.edgeTaperDb = -20.0 * std::log10(std::abs(feed.field(edgeAngle).amplitude));
   if (inputs.blockageDiameter) {
     const double db = *inputs.blockageDiameter;
     result.blockRadius = std::isfinite(db) && db >= 0.0 ? db / 2.0 : kNaN;
@@ -132,6 +162,7 @@ FeedBudget budgetOf(const DesignAperture& lit) {
     b.blockageEfficiency = kNaN;
   }
   if (!blockKnown) b.blockageEfficiency = kNaN;
+  b.edgeTaperDb = lit.edgeTaperDb;
   b.apertureEfficiency = b.spilloverEfficiency * b.illuminationEfficiency *
                          b.phaseEfficiency * b.blockageEfficiency;
   return b;

@@ -3,6 +3,7 @@
 // the efficiency budget and the beam figures start from.
 
 #include <optional>
+#include <string>
 
 #include "accurate/aperture_field.h"
 #include "accurate/efficiency_budget.h"
@@ -20,12 +21,16 @@ struct DesignAperture {
   // wavelength: the aperture then carries the feed's own phase only (the
   // rays' paths differ), and nothing that depends on the phase can be said.
   bool phaseKnown = true;
+  // FeedBudget::edgeTaperDb.
+  double edgeTaperDb = 0.0;
 };
 
 // nullopt when the design is impossible (its exact surfaces are no usable
 // pair), the feed is unphysical, the phase centre offset is no number or
 // lies at or beyond the subreflector's vertex, or a measured pattern stops
-// short of the subreflector's edge (as seen from the phase centre).
+// short of the subreflector's edge (as seen from the phase centre). The
+// spillover is NaN where the feed cannot give it (a table that ends at the
+// edge: FeedModel::spilloverFault).
 //
 // With an offset, the rays leave the displaced phase centre and are traced
 // through both exact surfaces (geometry/displaced_rays.h); the spillover is
@@ -36,6 +41,17 @@ std::optional<DesignAperture> designAperture(const GregorianDesign& design,
                                              const FeedModel& feed,
                                              const BudgetInputs& inputs,
                                              std::optional<double> wavelength);
+
+// Why the feed gives the design no budget, or no spillover, at the edge
+// the phase centre sees (a measured table that stops short of the
+// subreflector's edge or ends there); empty when nothing is amiss there or
+// the design, feed or offset is no physical one (their own warnings say so).
+std::string feedEdgeFault(const GregorianDesign& design, const FeedModel& feed,
+                          const BudgetInputs& inputs);
+
+// The subreflector's half angle seen from a phase centre offset along the
+// axis, degrees; NaN for a design whose exact surfaces are no usable pair.
+double edgeAngleDegrees(const GregorianDesign& design, double phaseCentreOffset);
 
 // The budget from the aperture's integrals; spillover comes from the feed.
 FeedBudget budgetFromIntegrals(const ApertureIntegrals& sums, double outerRadius,

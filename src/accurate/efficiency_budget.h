@@ -12,6 +12,7 @@
 // or inputs, a measured pattern that stops short of the subreflector's edge)
 // is NaN; nothing here throws or loops without bound.
 
+#include <limits>
 #include <optional>
 
 namespace gregorian {
@@ -54,6 +55,9 @@ struct FeedBudget {
   double blockageEfficiency = 0.0;
   // The product of the four.
   double apertureEfficiency = 0.0;
+  // The feed's level at the subreflector's edge as the phase centre sees
+  // it, dB below the feed's peak (positive, as a taper is given).
+  double edgeTaperDb = std::numeric_limits<double>::quiet_NaN();
 };
 
 // wavelength (design's unit) is needed only for a phase centre offset;

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "accurate/efficiency_budget.h"
 #include "dialog_method/efficiency.h"
 #include "geometry/range.h"
 #include "io/output_file.h"
@@ -52,6 +53,10 @@ struct DialogOptions {
   // Each feed's accurate budget, and the gain and beam at each frequency,
   // beside the dialog's own figures (--budget).
   bool budget = false;
+  // The obstruction and surface error a study gives its budget: the dialog
+  // has no question for them. No phase centre offset: such a feed is not
+  // the dialog's.
+  BudgetInputs budgetInputs;
 };
 
 // Runs a whole session. Relative file names are taken in workDir. Returns

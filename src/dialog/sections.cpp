@@ -79,7 +79,8 @@ void runUSpaceSection(Asker& ask, Reporter& report,
 // an accurate budget asked for, the gain and the beam of feed at each
 // frequency.
 void runAngularSection(Asker& ask, Reporter& report, const GregorianDesign& design,
-                       const ApertureDistribution& aperture, const FeedModel* feed) {
+                       const ApertureDistribution& aperture, const FeedModel* feed,
+                       const BudgetInputs& inputs) {
   while (ask.yes("' Find pattern? ' $")) {
     const float frequency = ask.real("' Enter frequency (GHz) ' $", "frequency");
     const LengthUnit& unit = ask.lengthUnit();
@@ -90,7 +91,7 @@ void runAngularSection(Asker& ask, Reporter& report, const GregorianDesign& desi
       // single-precision one: the budget is a calculation of its own.
       const double lambda =
           wavelengthInUnit(static_cast<double>(frequency), exactMetres(unit));
-      beam = computeBeamFigures(design, *feed, {}, lambda);
+      beam = computeBeamFigures(design, *feed, inputs, lambda);
     }
     report.directivity(directivity, beam);
     AngularPattern pattern;
@@ -128,17 +129,17 @@ void runApertureSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
         {2.0f * design.feedHalfAngle / DegreeFactor}, "feed beamwidth and level",
         {feed.beamwidth, feed.level});
     illuminate(feeds.law, feed, design.feedHalfAngle, aperture);
-    // The dialog has no input for an obstruction, a surface error or a
-    // phase centre offset: its budget has none.
+    // The dialog has no question for an obstruction or a surface error:
+    // only a study gives them.
     std::unique_ptr<FeedModel> model;
     std::optional<FeedBudget> budget;
     if (feeds.budget) {
       model = feeds.law(feed);
-      budget = computeFeedBudget(design, *model, {});
+      budget = computeFeedBudget(design, *model, feeds.inputs);
     }
     report.feedApplied(aperture, budget);
     runUSpaceSection(ask, report, aperture);
-    runAngularSection(ask, report, design, aperture, model.get());
+    runAngularSection(ask, report, design, aperture, model.get(), feeds.inputs);
   }
 }
 

@@ -16,6 +16,7 @@ namespace gregorian {
 struct FeedChoice {
   FeedLaw law;
   bool budget = false;
+  BudgetInputs inputs;
 };
 
 // The machining table of the subreflector, behind its question.

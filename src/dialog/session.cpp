@@ -35,7 +35,8 @@ Session::Session(std::istream& in, std::ostream& out, std::ostream& err,
       keyboard_(in, [this] { flush(); }),
       ask_(keyboard_, console_,
            {options.interactive, options.maxTableRows, options.refusalEndsRun}),
-      text_({.console = console_, .log = logLines_, .warnings = errLines_}),
+      text_({.console = console_, .log = logLines_, .warnings = errLines_},
+            options.budgetInputs),
       optional_(optionalReporters(workDir, options)) {
   // A failed write of the log file reaches the writer, not a silent bad bit.
   logStream_.exceptions(std::ios::badbit);

@@ -51,6 +51,13 @@ class FeedModel {
     (void)psiEdge;
     return {};
   }
+  // Why the law cannot give the spillover at a subreflector of half angle
+  // psiEdge: a table that ends there at a level that is not negligible says
+  // nothing of the power beyond it. Empty when it can.
+  virtual std::string spilloverFault(double psiEdge) const {
+    (void)psiEdge;
+    return {};
+  }
   // Feed angles where the accurate field is smooth only on either side (a
   // measured table's rows): quadrature splits its range there.
   virtual std::vector<double> joinAngles() const { return {}; }

@@ -21,6 +21,9 @@ constexpr double kLastAngleDeg = 180.0;
 // The spline is smooth between two rows: one to three pieces suffice there,
 // and a table of thousands of rows still gets this many.
 constexpr int kMinPiecesPerRow = 16;
+// A table that holds less than this share of its power beyond the
+// subreflector's edge ends there, as far as the spillover can tell.
+constexpr double kSpilloverResolved = 1e-6;
 
 double radians(double degrees) { return degrees * (std::numbers::pi / 180.0); }
 
@@ -76,6 +79,40 @@ Columns splitColumns(std::string_view line) {
   return columns;
 }
 
+// Phases beyond this are no measurement: a turn on top of them would be lost
+// in their rounding.
+constexpr double kLargestPhaseDeg = 1.0e6;
+constexpr double kHalfTurnDeg = 180.0;
+
+bool phaseWraps(double before, double after) {
+  return std::fabs(after - before) > kHalfTurnDeg;
+}
+
+// Each row's phase moved by whole turns so that no step between rows
+// exceeds half a turn.
+void unwrapPhase(std::vector<double>& phaseDeg) {
+  double turns = 0.0;
+  for (std::size_t i = 1; i < phaseDeg.size(); ++i) {
+    const double step = phaseDeg[i] + turns - phaseDeg[i - 1];
+    turns -= 2.0 * kHalfTurnDeg * std::round(step / (2.0 * kHalfTurnDeg));
+    phaseDeg[i] += turns;
+  }
+}
+
+// Why a row's level, or its phase (0 for a table without one), is no
+// measurement: empty when both are.
+std::string measurementFault(double levelDb, double phaseDeg) {
+  if (!(std::fabs(levelDb) <= kLargestLevelDb)) {
+    return "level " + shownValue(levelDb) + " dB is beyond " +
+           shownValue(kLargestLevelDb) + " dB either side of 0: no measured level";
+  }
+  if (!(std::fabs(phaseDeg) <= kLargestPhaseDeg)) {
+    return "phase " + shownValue(phaseDeg) + " degrees is beyond " +
+           shownValue(kLargestPhaseDeg) + " either side of 0: no measured phase";
+  }
+  return {};
+}
+
 std::string counted(std::size_t n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
@@ -111,6 +148,26 @@ std::vector<double> splineCurvature(const std::vector<double>& x,
   return m;
 }
 
+// The phase unwrapped from wrapLine on (0: no wrap), and what the user
+// should know of the table as read.
+void completeReading(MeasuredPattern& pattern, int wrapLine) {
+  if (wrapLine != 0) {
+    unwrapPhase(pattern.phaseDeg);
+    pattern.notes.push_back(located(pattern.source, wrapLine,
+                                    "the phase jumps by more than 180 degrees from the "
+                                    "row before: taken as wrapped, and unwrapped"));
+  }
+  const double lastAngle = pattern.angleDeg.back();
+  const double lastLevel = pattern.levelDb.back();
+  if (lastAngle < kLastAngleDeg && lastLevel > kNegligibleLevelDb) {
+    pattern.notes.push_back(
+        shownName(pattern.source) + " ends at " + shownValue(lastAngle) + " degrees at " +
+        shownValue(lastLevel) + " dB, above " + shownValue(kNegligibleLevelDb) +
+        " dB: the spillover counts no power beyond it, and is too high by what the "
+        "feed radiates there");
+  }
+}
+
 }  // namespace
 
 MeasuredPatternRead parseMeasuredPattern(std::string_view text,
@@ -122,6 +179,8 @@ MeasuredPatternRead parseMeasuredPattern(std::string_view text,
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::size_t columnCount = 0;
   int lineNumber = 0;
+  // The first line whose phase jumps by more than half a turn.
+  int wrapLine = 0;
   std::size_t start = 0;
   const auto refuse = [&](const std::string& reason) {
     return MeasuredPatternRead{std::nullopt, located(fileName, lineNumber, reason)};
@@ -167,9 +226,15 @@ MeasuredPatternRead parseMeasuredPattern(std::string_view text,
     if (angle > kLastAngleDeg) {
       return refuse("angle " + shownValue(angle) + " is beyond 180 degrees");
     }
+    if (const std::string fault = measurementFault(values[1], values[2]); !fault.empty())
+      return refuse(fault);
     pattern.angleDeg.push_back(angle);
     pattern.levelDb.push_back(values[1]);
-    if (columnCount == 3) pattern.phaseDeg.push_back(values[2]);
+    if (columnCount == 3) {
+      if (!pattern.phaseDeg.empty() && !wrapLine)
+        wrapLine = phaseWraps(pattern.phaseDeg.back(), values[2]) ? lineNumber : 0;
+      pattern.phaseDeg.push_back(values[2]);
+    }
   }
   if (pattern.angleDeg.size() < static_cast<std::size_t>(kMeasuredMinimumRows)) {
     lineNumber = std::max(lineNumber, 1);
@@ -179,6 +244,7 @@ MeasuredPatternRead parseMeasuredPattern(std::string_view text,
   }
   const double peak = *std::max_element(pattern.levelDb.begin(), pattern.levelDb.end());
   for (double& level : pattern.levelDb) level -= peak;
+  completeReading(pattern, wrapLine);
   return {std::move(pattern), {}};
 }
 
@@ -296,6 +362,24 @@ std::string coverageFault(const MeasuredFeed& feed, double psiEdge) {
 
 std::string MeasuredFeed::coverageFault(double psiEdge) const {
   return gregorian::coverageFault(*this, psiEdge);
+}
+
+double lastLevelDb(const MeasuredFeed& feed) {
+  return std::isnan(feed.lastAngle()) ? std::nan("") : feed.pattern().levelDb.back();
+}
+
+std::string MeasuredFeed::spilloverFault(double psiEdge) const {
+  if (std::isnan(lastAngle()) || !coverageFault(psiEdge).empty()) return {};
+  const double lastDeg = pattern_.angleDeg.back();
+  if (lastDeg >= kLastAngleDeg || lastLevelDb(*this) <= kNegligibleLevelDb) return {};
+  // What the table holds beyond the edge is no measure of the power there.
+  if (1.0 - accuratePowerInsideCone(psiEdge) > kSpilloverResolved) return {};
+  char edge[32];
+  std::snprintf(edge, sizeof edge, "%.2f", psiEdge * (180.0 / std::numbers::pi));
+  return "the measured pattern " + shownName(pattern_.source) + " ends at " +
+         shownValue(lastDeg) + " degrees, at the subreflector's edge (" + edge +
+         " degrees), at " + shownValue(lastLevelDb(*this)) +
+         " dB: the power beyond it is unknown, no spillover";
 }
 
 }  // namespace gregorian

@@ -1,6 +1,7 @@
 #pragma once
 // A feed given by a measured pattern: a text table of angle (degrees, from 0
-// ascending), level (dB) and optionally phase (degrees, unwrapped).
+// ascending), level (dB) and optionally phase (degrees; a jump of more than
+// 180 degrees between rows is taken as a wrap and unwrapped).
 //
 // File format: one row a line, columns separated by blanks or commas, `#`
 // starts a comment that runs to the end of the line; lines without columns
@@ -21,7 +22,16 @@ struct MeasuredPattern {
   std::vector<double> angleDeg;  // 0 first, strictly ascending, at most 180
   std::vector<double> levelDb;   // largest 0: normalised when read
   std::vector<double> phaseDeg;  // empty when the table has no phase column
+  // What the reader did or found that the user should know of, one warning's
+  // text each (without the program's prefix).
+  std::vector<std::string> notes;
 };
+
+// A level at or below this (dB below the peak) carries no power worth
+// counting: a table that ends there may end anywhere.
+inline constexpr double kNegligibleLevelDb = -40.0;
+// Levels beyond this many dB either side of the peak are no measurement.
+inline constexpr double kLargestLevelDb = 1000.0;
 
 // A table needs its first and its last angle at least.
 inline constexpr int kMeasuredMinimumRows = 2;
@@ -63,6 +73,7 @@ class MeasuredFeed final : public FeedModel {
   std::vector<std::string> unphysical() const override;
   // The table stops at its last angle; its rows are its joins.
   std::string coverageFault(double psiEdge) const override;
+  std::string spilloverFault(double psiEdge) const override;
   std::vector<double> joinAngles() const override { return knots_; }
 
   // The last angle of the table, radians: the feed says nothing beyond it.
@@ -82,6 +93,10 @@ class MeasuredFeed final : public FeedModel {
   // Power from 0 up to each knot.
   std::vector<double> powerToKnot_;
 };
+
+// The level of the table's last row, dB below its peak (NaN for a table
+// with faults).
+double lastLevelDb(const MeasuredFeed& feed);
 
 // Why the table cannot light a subreflector that subtends the half angle
 // psiEdge (radians) at the feed: it stops short of the edge. Empty when it

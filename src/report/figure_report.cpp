@@ -172,7 +172,10 @@ PatternText FigureReport::angularText(const AngularPattern& pattern) const {
   text.figure = feedText();
   const Directivity& d = pattern.directivity;
   append(text.figure.warnings, frequencyWarnings(d));
-  if (beam_) append(text.figure.warnings, beamWarnings(d.frequencyGHz, *beam_));
+  if (beam_) {
+    append(text.figure.warnings, beamWarnings(d.frequencyGHz, *beam_));
+    append(text.figure.warnings, opticsWarnings(d.frequencyGHz, *beam_));
+  }
   text.figure.about.insert(text.figure.about.begin(), frequencyLine(d) + ".");
   if (beam_) text.figure.otherFigures.push_back(beamLine(*beam_) + ".");
   const std::string directivity =

@@ -77,12 +77,17 @@ std::string budgetLine(const FeedBudget& b) {
 }
 
 std::string beamLine(const BeamFigures& beam) {
+  // The surface loss only where the study gives a surface error.
+  const std::string surface =
+      beam.surfaceEfficiency != 1.0
+          ? " with a surface efficiency of " + efficiencyText(beam.surfaceEfficiency)
+          : "";
   return "Accurate beam (double precision, with the obliquity factor): gain " +
-         plot::shownFixed(beam.gainDbi, 2) + " dBi, half-power beamwidth " +
-         plot::shownFixed(beam.halfPowerBeamwidthDeg, 3) + "\u00b0, first null " +
-         plot::shownFixed(beam.firstNullDeg, 3) + "\u00b0, first sidelobe " +
-         plot::shownFixed(beam.firstSidelobeDb, 2) + " dB, peak sidelobe " +
-         plot::shownFixed(beam.peakSidelobeDb, 2) + " dB";
+         plot::shownFixed(beam.gainDbi, 2) + " dBi" + surface +
+         ", half-power beamwidth " + plot::shownFixed(beam.halfPowerBeamwidthDeg, 3) +
+         "\u00b0, first null " + plot::shownFixed(beam.firstNullDeg, 3) +
+         "\u00b0, first sidelobe " + plot::shownFixed(beam.firstSidelobeDb, 2) +
+         " dB, peak sidelobe " + plot::shownFixed(beam.peakSidelobeDb, 2) + " dB";
 }
 
 std::string frequencyLine(const Directivity& d) {

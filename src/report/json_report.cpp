@@ -149,6 +149,7 @@ void JsonReport::design(const GregorianDesign& d) {
   record["directrix_distance"] = d.directrixDistance;
   line(dumped(record));
   warnings(designWarnings(d));
+  optics_.newDesign();
 }
 
 void JsonReport::beginMachiningTable(const SteppedRange& diameters) {
@@ -192,7 +193,8 @@ void JsonReport::feedApplied(const ApertureDistribution& a,
                        {"illumination_efficiency", budget->illuminationEfficiency},
                        {"phase_efficiency", budget->phaseEfficiency},
                        {"blockage_efficiency", budget->blockageEfficiency},
-                       {"aperture_efficiency", budget->apertureEfficiency}});
+                       {"aperture_efficiency", budget->apertureEfficiency},
+                       {"edge_taper_db", budget->edgeTaperDb}});
   }
   beginTable(std::move(text), {"radius", "amplitude"});
   for (int i = 0; i < kApertureSamples; ++i)
@@ -237,7 +239,10 @@ void JsonReport::directivity(const Directivity& d,
   }
   line(text);
   warnings(frequencyWarnings(d));
-  if (beam) warnings(beamWarnings(d.frequencyGHz, *beam));
+  if (beam) {
+    warnings(beamWarnings(d.frequencyGHz, *beam));
+    warnings(optics_.at(d.frequencyGHz, *beam));
+  }
 }
 
 void JsonReport::beginAngularTable(const AngularPattern& pattern) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "report/reporter.h"
+#include "report/warnings.h"
 
 namespace gregorian {
 
@@ -58,6 +59,7 @@ class JsonReport final : public Reporter {
   bool inTable_ = false;
   bool firstRow_ = true;
   std::string row_;  // reused, so that rows do not allocate
+  OpticsWarningsOnce optics_;
 };
 
 }  // namespace gregorian

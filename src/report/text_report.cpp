@@ -48,9 +48,12 @@ constexpr const char* kBudgetHeading =
     "/'                Efficiency        dB  Legacy dB  Difference'";
 constexpr const char* kSpilloverRow = "' Spillover:    ' F11.6 F10.4 F11.3 F12.4";
 constexpr const char* kIlluminationRow = "' Illumination: ' F11.6 F10.4 F11.3 F12.4";
+constexpr const char* kBlockageRow = "' Blockage:     ' F11.6 F10.4 F11.3 F12.4";
 constexpr const char* kApertureRow = "' Aperture:     ' F11.6 F10.4 F11.3 F12.4";
-constexpr const char* kBudgetNote =
-    "' Phase, blockage and surface efficiencies: 1 (not given in the dialog)'";
+constexpr const char* kEdgeTaperLine =
+    "' Edge taper:   ' F11.2 ' dB below the peak at the subreflector edge'";
+// A study's surface error, at the frequency of the lines below it.
+constexpr const char* kSurfaceLine = "' Surface (Ruze):      ' F9.4";
 
 constexpr const char* kBeamBlock =
     "' Gain (accurate):     ' F9.2 ' dBi'"
@@ -108,6 +111,7 @@ void TextReport::design(const GregorianDesign& d) {
                   d.axisTiltDeg, d.feedAngleDeg, d.ellipseTwoC, d.eccentricity});
 
   warn(designWarnings(d));
+  optics_.newDesign();
 }
 
 void TextReport::beginMachiningTable(const SteppedRange&) {
@@ -130,6 +134,23 @@ float shown(double value) { return static_cast<float>(value); }
 
 }  // namespace
 
+// The efficiencies the budget takes as 1, and where the surface loss is:
+// the dialog asks for no obstruction or surface error, a study may give
+// them.
+std::string TextReport::budgetNote() const {
+  std::vector<std::string> ones{"Phase"};
+  if (!blockageGiven_) ones.emplace_back("blockage");
+  if (!surfaceGiven_) ones.emplace_back("surface");
+  std::string note = ones[0];
+  for (std::size_t i = 1; i < ones.size(); ++i)
+    note += (i + 1 == ones.size() ? " and " : ", ") + ones[i];
+  note += ones.size() == 1 ? " efficiency: 1" : " efficiencies: 1";
+  if (!blockageGiven_ && !surfaceGiven_) return note + " (not given in the dialog)";
+  note += " (none given)";
+  if (surfaceGiven_) note += "; surface loss at each frequency";
+  return note;
+}
+
 // The feed as typed goes to the log only.
 void TextReport::feedApplied(const ApertureDistribution& a,
                              const std::optional<FeedBudget>& budget) {
@@ -138,19 +159,18 @@ void TextReport::feedApplied(const ApertureDistribution& a,
   if (budget) {
     logThenConsole(kBudgetHeading);
     const float legacyAperture = a.spilloverLossDb + a.amplitudeTaperDb;
-    const struct {
-      const char* layout;
-      double efficiency;
-      float legacyDb;
-    } rows[] = {{kSpilloverRow, budget->spilloverEfficiency, a.spilloverLossDb},
-                {kIlluminationRow, budget->illuminationEfficiency, a.amplitudeTaperDb},
-                {kApertureRow, budget->apertureEfficiency, legacyAperture}};
-    for (const auto& row : rows) {
-      const double db = 10.0 * std::log10(row.efficiency);
-      logThenConsole(row.layout, {shown(row.efficiency), shown(db), row.legacyDb,
-                                  shown(db - static_cast<double>(row.legacyDb))});
-    }
-    logThenConsole(kBudgetNote);
+    const auto row = [&](const char* layout, double efficiency, float legacyDb) {
+      const double db = 10.0 * std::log10(efficiency);
+      logThenConsole(layout, {shown(efficiency), shown(db), legacyDb,
+                              shown(db - static_cast<double>(legacyDb))});
+    };
+    row(kSpilloverRow, budget->spilloverEfficiency, a.spilloverLossDb);
+    row(kIlluminationRow, budget->illuminationEfficiency, a.amplitudeTaperDb);
+    // The dialog counts no obstruction: its figure is 0 dB.
+    if (blockageGiven_) row(kBlockageRow, budget->blockageEfficiency, 0.0f);
+    row(kApertureRow, budget->apertureEfficiency, legacyAperture);
+    logThenConsole(kEdgeTaperLine, {shown(budget->edgeTaperDb)});
+    logThenConsole("' " + budgetNote() + "'");
   }
   warn(feedWarnings(a));
 }
@@ -166,12 +186,16 @@ void TextReport::directivity(const Directivity& d,
   consoleThenLog(kDirectivityBlock,
                  {d.mainDiameter, d.unit.label, d.frequencyGHz, d.directivityDb});
   if (beam) {
+    if (surfaceGiven_) consoleThenLog(kSurfaceLine, {shown(beam->surfaceEfficiency)});
     consoleThenLog(kBeamBlock, {shown(beam->gainDbi), shown(beam->halfPowerBeamwidthDeg),
                                 shown(beam->firstNullDeg), shown(beam->firstSidelobeDb),
                                 shown(beam->peakSidelobeDb)});
   }
   warn(frequencyWarnings(d));
-  if (beam) warn(beamWarnings(d.frequencyGHz, *beam));
+  if (beam) {
+    warn(beamWarnings(d.frequencyGHz, *beam));
+    warn(optics_.at(d.frequencyGHz, *beam));
+  }
 }
 
 void TextReport::beginAngularTable(const AngularPattern& pattern) {

@@ -8,6 +8,7 @@
 
 #include "format/record.h"
 #include "report/reporter.h"
+#include "report/warnings.h"
 
 namespace gregorian {
 
@@ -21,8 +22,14 @@ struct TextDestinations {
 
 class TextReport final : public Reporter {
  public:
-  explicit TextReport(TextDestinations out)
-      : console_(out.console), log_(out.log), warnings_(out.warnings) {}
+  // given: the obstruction and surface error a study gives the budget,
+  // which the budget's lines then show.
+  explicit TextReport(TextDestinations out, const BudgetInputs& given = {})
+      : console_(out.console),
+        log_(out.log),
+        warnings_(out.warnings),
+        blockageGiven_(given.blockageDiameter.has_value()),
+        surfaceGiven_(given.surfaceRms.has_value()) {}
 
   void design(const GregorianDesign& design) override;
 
@@ -51,6 +58,7 @@ class TextReport final : public Reporter {
 
  private:
   void warn(const std::vector<std::string>& warnings);
+  std::string budgetNote() const;
   // A layout is a string, or a RecordLayout for the rows of long tables,
   // parsed once.
   template <typename Layout>
@@ -63,6 +71,9 @@ class TextReport final : public Reporter {
   Destination& console_;
   Destination& log_;
   Destination& warnings_;
+  OpticsWarningsOnce optics_;
+  bool blockageGiven_ = false;
+  bool surfaceGiven_ = false;
   // The rows of the long tables, their layouts parsed once.
   const RecordLayout machiningRow_{"F10.3 F9.3"};
   const RecordLayout uSpaceRow_{"F16.4 F16.3"};

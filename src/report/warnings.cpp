@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "dialog_method/efficiency.h"
 #include "format/shown_value.h"
@@ -88,6 +89,33 @@ std::vector<std::string> beamWarnings(float frequencyGHz, const BeamFigures& bea
               "sidelobe"};
   }
   return {};
+}
+
+std::vector<std::string> opticsWarnings(float frequencyGHz, const BeamFigures& beam) {
+  const double sub = beam.subElectricalSize;
+  const double main = beam.electricalSize;
+  if (!(sub < kGeometricOpticsWavelengths || main < kGeometricOpticsWavelengths))
+    return {};
+  char sizes[96];
+  std::snprintf(sizes, sizeof sizes,
+                "the subreflector is %.3g and the main reflector %.3g wavelengths across",
+                sub, main);
+  char limit[16];
+  std::snprintf(limit, sizeof limit, "%.0f", kGeometricOpticsWavelengths);
+  return {"at " + shownValue(frequencyGHz) + " GHz " + sizes + ", under about " + limit +
+          ": geometric optics leaves out their diffraction, and the budget's gain and "
+          "beam are only its estimate"};
+}
+
+std::vector<std::string> OpticsWarningsOnce::at(float frequencyGHz,
+                                                const BeamFigures& beam) {
+  // Frequencies compared as typed: the same bits are the same frequency.
+  for (const float warned : warned_) {
+    if (std::memcmp(&warned, &frequencyGHz, sizeof warned) == 0) return {};
+  }
+  std::vector<std::string> warnings = opticsWarnings(frequencyGHz, beam);
+  if (!warnings.empty()) warned_.push_back(frequencyGHz);
+  return warnings;
 }
 
 std::vector<std::string> exportWarnings(const ExportSummary& summary) {

@@ -23,4 +23,25 @@ std::vector<std::string> frequencyWarnings(const Directivity& directivity);
 std::vector<std::string> beamWarnings(float frequencyGHz, const BeamFigures& beam);
 std::vector<std::string> exportWarnings(const ExportSummary& summary);
 
+// Below about this many wavelengths across, a reflector is no mirror:
+// geometric optics, on which the budget and the beam figures rest, leaves
+// out its diffraction.
+inline constexpr double kGeometricOpticsWavelengths = 10.0;
+
+// Where geometric optics stops at a frequency in GHz: the subreflector or
+// the main reflector under about kGeometricOpticsWavelengths across, both
+// sizes named.
+std::vector<std::string> opticsWarnings(float frequencyGHz, const BeamFigures& beam);
+
+// The optics warnings of a session's designs, each once per design and
+// frequency however many patterns and feeds ask at that frequency.
+class OpticsWarningsOnce {
+ public:
+  void newDesign() { warned_.clear(); }
+  std::vector<std::string> at(float frequencyGHz, const BeamFigures& beam);
+
+ private:
+  std::vector<float> warned_;
+};
+
 }  // namespace gregorian

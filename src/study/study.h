@@ -85,7 +85,11 @@ struct Feed {
   std::optional<Real> beamwidth;  // degrees, full angle at the level
   std::optional<Real> level;      // dB below the peak
   std::optional<Real> taper;      // dB at taperAngle
+  // Degrees off the axis (a half angle); none when taperAtEdge.
   std::optional<Real> taperAngle;
+  // taper_angle = "edge": the taper holds at the subreflector's edge as the
+  // phase centre sees it, whatever the design.
+  bool taperAtEdge = false;
   std::optional<Real> q;
   std::optional<Text> file;  // a measured pattern
   std::optional<Real> phaseCentreOffset;

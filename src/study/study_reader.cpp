@@ -237,6 +237,16 @@ void LayoutReader::readFeed(const TableItem& item, Design& design, std::int32_t 
                     named(parameter.key) + " belongs to the " +
                         named(kLawNames[static_cast<int>(parameter.law)]) +
                         " model, not to " + named(kLawNames[static_cast<int>(*law)]));
+    } else if (entry && parameter.field == Field::TaperAngle &&
+               entry->node->is_string()) {
+      // The taper at the subreflector's edge, wherever a trade moves it.
+      const std::optional<Text> edge = values_.text(*entry);
+      if (edge && edge->value == "edge") {
+        feed.taperAtEdge = true;
+      } else if (edge) {
+        values_.error(entry->place,
+                      "\"taper_angle\" must be degrees off the axis or \"edge\"");
+      }
     } else if (entry) {
       feed.*parameter.value =
           values_.number(*entry, {parameter.field, d, f}, parameter.optimisable);

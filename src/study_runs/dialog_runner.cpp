@@ -4,6 +4,7 @@
 
 #include "io/shown_text.h"
 #include "study/answer_lines.h"
+#include "study_runs/study_detail.h"
 
 namespace gregorian {
 
@@ -40,7 +41,7 @@ int runDialogStudy(const StudyContext& context, std::ostream& out, std::ostream&
   dialog.standardError = context.streams.standardError;
   dialog.plotsFolder = context.plotsFolder;
   dialog.jsonFile = context.jsonFile;
-  dialog.budget = context.budget;
+  applyStudyBudget(context.study, context.budget, dialog);
   // The study's names passed its file plan: a name the dialog would still
   // refuse (a file made meanwhile) ends the run, since the next answer line
   // is no name.

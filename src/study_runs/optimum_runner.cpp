@@ -138,6 +138,11 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
 
   for (const DesignOptimum& optimum : optima) {
     const std::string design = "design " + std::to_string(optimum.design + 1);
+    // What the feed's budget cannot say there, as the row's feed_warning.
+    if (optimum.feed < optimum.results.feeds.size()) {
+      for (const std::string& text : optimum.results.feeds[optimum.feed].warnings)
+        writeAccountLine(err, "gregorian: warning: " + design + ": " + text);
+    }
     if (!hasOptimum(optimum)) {
       writeAccountLine(out, "optimum of " + design + ": none");
       writeAccountLine(err, "gregorian: warning: " + design + ": " + noOptimum(goal) +

@@ -340,7 +340,11 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   cells.number("beamwidth", feedValue(&Feed::beamwidth));
   cells.number("level", feedValue(&Feed::level));
   cells.number("taper", feedValue(&Feed::taper));
-  cells.number("taper_angle", feedValue(&Feed::taperAngle));
+  if (feedValues && feedValues->taperAtEdge) {
+    cells.text("taper_angle", "edge");
+  } else {
+    cells.number("taper_angle", feedValue(&Feed::taperAngle));
+  }
   cells.number("q", feedValue(&Feed::q));
   if (feedValues && feedValues->file) {
     cells.text("file", feedValues->file->value);
@@ -427,7 +431,23 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   }
   cells.setSuffix({});
   cells.close(']');
+  // The frequency the feed's budget belongs to, after the older columns.
+  if (feed && feed->budgetFrequencyGHz) {
+    cells.number("frequency_ghz", *feed->budgetFrequencyGHz);
+  } else {
+    cells.null("frequency_ghz");
+  }
   cells.close('}');
+  // After every older column, so that readers of those keep working.
+  cells.number("edge_taper_db", feed ? feed->budget.edgeTaperDb : kNoNumber);
+  if (feed && !feed->warnings.empty()) {
+    std::string text = feed->warnings.front();
+    for (std::size_t i = 1; i < feed->warnings.size(); ++i)
+      text += "; " + feed->warnings[i];
+    cells.text("feed_warning", text);
+  } else {
+    cells.null("feed_warning");
+  }
 }
 
 }  // namespace gregorian

@@ -1,14 +1,17 @@
 #include "study_runs/row_evaluation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>
 #include <system_error>
 
+#include "accurate/design_aperture.h"
 #include "feeds/beamwidth_feed.h"
 #include "feeds/cosq_feed.h"
 #include "feeds/gaussian_feed.h"
+#include "report/warnings.h"
 
 namespace gregorian {
 
@@ -42,19 +45,33 @@ FeedResults feedResults(const Study& one, const Design& design,
     results.legacy = FeedLosses{aperture.spilloverLossDb, aperture.amplitudeTaperDb};
   }
 
-  BudgetInputs inputs;
-  inputs.blockageDiameter = accurateOptional(one.blockageDiameter);
-  inputs.surfaceRms = accurateOptional(one.surfaceRms);
+  BudgetInputs inputs = studyBudgetInputs(one);
   if (feed.phaseCentreOffset)
     inputs.phaseCentreOffset = accurateValue(*feed.phaseCentreOffset);
   std::vector<const Pattern*> angular;
   for (const Pattern& pattern : feed.patterns) {
     if (pattern.kind == PatternKind::Angular) angular.push_back(&pattern);
   }
-  const std::shared_ptr<const FeedModel> model = feedModelOf(feed, patterns);
+  const std::shared_ptr<const FeedModel> model = feedModelOf(
+      feed, patterns,
+      feed.taperAtEdge ? edgeAngleDegrees(dimensions, inputs.phaseCentreOffset) : kNaN);
   std::optional<double> firstWavelength;
-  if (!angular.empty())
+  if (!angular.empty()) {
     firstWavelength = studyWavelength(one, angular.front()->frequency);
+    results.budgetFrequencyGHz = angular.front()->frequency.value;
+  } else if (inputs.phaseCentreOffset != 0.0) {
+    results.warnings.emplace_back(
+        "a phase centre offset needs a wavelength, and the feed has no angular pattern "
+        "to give a frequency: no phase, blockage or aperture efficiency");
+  }
+  if (feed.model == FeedModelKind::Measured && feed.file) {
+    if (const MeasuredFeed* measured = patterns.find(feed.file->value))
+      results.warnings = measured->pattern().notes;
+  }
+  if (model) {
+    if (std::string fault = feedEdgeFault(dimensions, *model, inputs); !fault.empty())
+      results.warnings.push_back(std::move(fault));
+  }
   constexpr FeedBudget kUnknown{kNaN, kNaN, kNaN, kNaN, kNaN};
   results.budget =
       model ? computeFeedBudget(dimensions, *model, inputs, firstWavelength) : kUnknown;
@@ -64,6 +81,15 @@ FeedResults feedResults(const Study& one, const Design& design,
     if (model) {
       figures.figures = computeBeamFigures(dimensions, *model, inputs,
                                            studyWavelength(one, pattern->frequency));
+    }
+    // Once per frequency, as the dialog warns.
+    const bool seen = std::any_of(results.frequencies.begin(), results.frequencies.end(),
+                                  [&](const FrequencyFigures& earlier) {
+                                    return earlier.frequencyGHz == figures.frequencyGHz;
+                                  });
+    if (!seen) {
+      for (std::string& text : opticsWarnings(figures.frequencyGHz, figures.figures))
+        results.warnings.push_back(std::move(text));
     }
     results.frequencies.push_back(figures);
   }
@@ -93,16 +119,18 @@ const MeasuredFeed* MeasuredPatterns::find(const std::string& name) const {
 }
 
 std::shared_ptr<const FeedModel> feedModelOf(const Feed& feed,
-                                             const MeasuredPatterns& patterns) {
+                                             const MeasuredPatterns& patterns,
+                                             double edgeAngleDeg) {
   switch (feed.model) {
     case FeedModelKind::Beamwidth:
       if (!feed.beamwidth || !feed.level) return nullptr;
       return std::make_shared<const BeamwidthFeed>(
           FeedRequest{feed.beamwidth->value, feed.level->value});
     case FeedModelKind::Gaussian:
-      if (!feed.taper || !feed.taperAngle) return nullptr;
-      return std::make_shared<const GaussianFeed>(accurateValue(*feed.taper),
-                                                  accurateValue(*feed.taperAngle));
+      if (!feed.taper || !(feed.taperAngle || feed.taperAtEdge)) return nullptr;
+      return std::make_shared<const GaussianFeed>(
+          accurateValue(*feed.taper),
+          feed.taperAtEdge ? edgeAngleDeg : accurateValue(*feed.taperAngle));
     case FeedModelKind::CosQ:
       if (!feed.q) return nullptr;
       return std::make_shared<const CosQFeed>(accurateValue(*feed.q));
@@ -116,6 +144,13 @@ std::shared_ptr<const FeedModel> feedModelOf(const Feed& feed,
     }
   }
   return nullptr;
+}
+
+BudgetInputs studyBudgetInputs(const Study& study) {
+  BudgetInputs inputs;
+  inputs.blockageDiameter = accurateOptional(study.blockageDiameter);
+  inputs.surfaceRms = accurateOptional(study.surfaceRms);
+  return inputs;
 }
 
 double accurateValue(const Real& real) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,7 +54,13 @@ struct FeedResults {
   // At the first angular pattern's wavelength, which matters only with a
   // phase centre offset.
   FeedBudget budget;
+  // That pattern's frequency, GHz; none without an angular pattern.
+  std::optional<float> budgetFrequencyGHz;
   std::vector<FrequencyFigures> frequencies;  // the feed's angular patterns, in order
+  // What the budget of this feed cannot say, or says only with a caveat,
+  // one warning's text each (without the program's prefix): a measured
+  // table's notes and where it ends.
+  std::vector<std::string> warnings;
 };
 
 struct CombinationResults {
@@ -82,9 +89,16 @@ CombinationResults computeDesignResults(const Study& one,
 
 // The model of a feed of the study: its law with its parameters, a measured
 // pattern from patterns (shared, not copied); nullptr for a feed without
-// the parameters of its law.
-std::shared_ptr<const FeedModel> feedModelOf(const Feed& feed,
-                                             const MeasuredPatterns& patterns);
+// the parameters of its law. edgeAngleDeg: the subreflector's half angle
+// seen from the phase centre, where a Gaussian feed given taper_angle =
+// "edge" has its taper.
+std::shared_ptr<const FeedModel> feedModelOf(
+    const Feed& feed, const MeasuredPatterns& patterns,
+    double edgeAngleDeg = std::numeric_limits<double>::quiet_NaN());
+
+// The obstruction and surface error the study gives every budget, in
+// double precision.
+BudgetInputs studyBudgetInputs(const Study& study);
 
 // A real of the study in double precision, from its text: the budget's
 // inputs are not rounded to single precision on their way in.

@@ -5,6 +5,7 @@
 
 #include "dialog/dialog.h"
 #include "study/answer_lines.h"
+#include "study_runs/row_evaluation.h"
 
 namespace gregorian {
 
@@ -24,6 +25,12 @@ class LogText final : public Reporter {
 };
 
 }  // namespace
+
+void applyStudyBudget(const Study& study, bool budgetAsked, DialogOptions& options) {
+  options.budgetInputs = studyBudgetInputs(study);
+  options.budget = budgetAsked || options.budgetInputs.blockageDiameter ||
+                   options.budgetInputs.surfaceRms;
+}
 
 bool dialogLogOf(const Study& one, std::ostream& err,
                  const std::optional<std::filesystem::path>& plotsFolder, bool budget,
@@ -49,7 +56,7 @@ bool dialogLogOf(const Study& one, std::ostream& err,
   LogText capture(logText);
   DialogOptions options;
   options.plotsFolder = plotsFolder;
-  options.budget = budget;
+  applyStudyBudget(one, budget, options);
   options.moreReports.push_back(&capture);
   return runDialog(in, console, err, {}, options) == 0;
 }

@@ -7,9 +7,15 @@
 #include <ostream>
 #include <string>
 
+#include "dialog/dialog.h"
 #include "study/study.h"
 
 namespace gregorian {
+
+// The study's obstruction and surface error in the dialog's budget; a study
+// that gives either has the budget written without --budget, since the
+// values serve it alone.
+void applyStudyBudget(const Study& study, bool budgetAsked, DialogOptions& options);
 
 // The log text the dialog writes for one design (a study of one design, no
 // lists), run without its surface exports (every combination would write

@@ -18,6 +18,7 @@
 #include "study_runs/row_evaluation.h"
 #include "study_runs/study_detail.h"
 #include "study_runs/study_file_plan.h"
+#include "study_runs/warning_tally.h"
 
 namespace gregorian {
 
@@ -44,6 +45,7 @@ struct RowBlock {
   std::uint64_t rows = 0;
   std::uint64_t impossible = 0;
   std::uint64_t beamsCut = 0;  // rows whose beam figures have a warning
+  WarningTally feedWarnings;
   std::vector<FigureSample> samples;
 };
 
@@ -255,6 +257,7 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
             }
             if (!results.possible) ++block.impossible;
             block.beamsCut += beamsCutShort(results);
+            block.feedWarnings.add(results);
             ++block.combinations;
           }
           return block;
@@ -266,6 +269,7 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
           sums.rows += block.rows;
           sums.impossible += block.impossible;
           sums.beamsCut += block.beamsCut;
+          sums.feedWarnings.merge(block.feedWarnings);
           samples.insert(samples.end(), block.samples.begin(), block.samples.end());
           progress.update(sums.combinations);
         });
@@ -335,6 +339,8 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
                               " beam figures that lie beyond visible space or could not "
                               "be resolved: the column beam_warning says why");
   }
+  for (const std::string& line : sums.feedWarnings.lines())
+    writeAccountLine(err, "gregorian: warning: " + line);
   std::vector<std::string> wrote = context.plan.shownOutputs();
   wrote.insert(wrote.end(), pictures.begin(), pictures.end());
   writeWrote(out, wrote);

@@ -102,7 +102,11 @@ TEST(StudyProcessTest, AStudyOnAnUnwritableConsoleEndsNamingIt) {
       ASSERT_TRUE(waitFor(child.pid, std::chrono::seconds(120), raw));
       ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
       EXPECT_EQ(WEXITSTATUS(raw), 2);
-      EXPECT_EQ(readFile(errPath),
+      // Warnings of the results (a reflector few wavelengths across) may come
+      // first; the failure is the last line.
+      std::string err = readFile(errPath);
+      while (err.starts_with("gregorian: warning: ")) err.erase(0, err.find('\n') + 1);
+      EXPECT_EQ(err,
                 std::string("gregorian: cannot write the console (standard output): ") +
                     console.reason + "\n");
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -40,6 +41,11 @@ std::vector<std::string> addedLines(const std::string& with, const std::string& 
   return added;
 }
 
+constexpr const char* kOpticsAt12 =
+    "at 12 GHz the subreflector is 7.2 and the main reflector 72 wavelengths across, "
+    "under about 10: geometric optics leaves out their diffraction, and the budget's "
+    "gain and beam are only its estimate";
+
 // Reference values: tests/accurate/reference_budget.py, an independent
 // 30-digit calculation of this example (python3 tests/accurate/reference_budget.py).
 TEST(DialogBudgetTest, BudgetBesideTheDialogsNumbersWhichStayAsTheyAre) {
@@ -50,7 +56,8 @@ TEST(DialogBudgetTest, BudgetBesideTheDialogsNumbersWhichStayAsTheyAre) {
   setup.options.budget = true;
   const SessionRun with = runSession(kRingFocus, budgeted, setup);
   ASSERT_EQ(with.status, 0) << with.err;
-  EXPECT_EQ(with.err, without.err);
+  // The subreflector is 180 mm / 24.98 mm = 7.2 wavelengths across.
+  EXPECT_EQ(with.err, without.err + "gregorian: warning: " + kOpticsAt12 + "\n");
 
   const std::vector<std::string> expected = {
       "",
@@ -62,6 +69,9 @@ TEST(DialogBudgetTest, BudgetBesideTheDialogsNumbersWhichStayAsTheyAre) {
       // 10 log10(0.936288612) = -0.285902 dB against the dialog's -0.287694.
       " Illumination:    0.936289   -0.2859     -0.288      0.0018",
       " Aperture:        0.910771   -0.4059     -0.408      0.0018",
+      // 20 P log10 cos(30 degrees) with P = 11.5227118 (the law's own
+      // exponent in double).
+      " Edge taper:         14.40 dB below the peak at the subreflector edge",
       " Phase, blockage and surface efficiencies: 1 (not given in the dialog)",
       // 46.6897509 dBi; 0.79913 deg; 0.91356 deg; -14.0945 dB.
       " Gain (accurate):         46.69 dBi",
@@ -93,6 +103,7 @@ TEST(DialogBudgetTest, ResultsFileHoldsTheBudgetInFullPrecision) {
       EXPECT_EQ(b.at("phase_efficiency").get<double>(), 1.0);
       EXPECT_EQ(b.at("blockage_efficiency").get<double>(), 1.0);
       EXPECT_NEAR(b.at("aperture_efficiency").get<double>(), 0.91077110571513121, 1e-12);
+      EXPECT_NEAR(b.at("edge_taper_db").get<double>(), 14.3963278875875, 1e-9);
       ++budgets;
     }
     if (record.at("type") == "directivity") {
@@ -126,12 +137,71 @@ TEST(DialogBudgetTest, FiguresBeyondVisibleSpaceAreWarnedOf) {
   const std::string warning =
       "at 0.16655 GHz (D/lambda 1) the first null lies beyond the edge of visible "
       "space: no first null or sidelobe";
-  EXPECT_EQ(run.err, "gregorian: warning: " + warning + "\n");
+  EXPECT_EQ(run.err,
+            "gregorian: warning: " + warning +
+                "\ngregorian: warning: at 0.16655 GHz the subreflector is 0.1 and "
+                "the main reflector 1 wavelengths across, under about 10: "
+                "geometric optics leaves out their diffraction, and the budget's "
+                "gain and beam are only its estimate\n");
   EXPECT_NE(run.log.find(" First null:                NaN deg"), std::string::npos);
   EXPECT_NE(run.log.find(" Peak sidelobe:             NaN dB"), std::string::npos);
   EXPECT_NE(readFile(folder.path() / "results.jsonl")
                 .find("{\"type\":\"warning\",\"text\":\"" + warning + "\"}"),
             std::string::npos);
+}
+
+// Where geometric optics stops is said once per design and frequency, on
+// standard error, in the results file and on the pictures of the patterns
+// at that frequency: two designs, two feeds and three patterns at 12 GHz, one
+// at 60 GHz (a subreflector of 36 wavelengths) give two warnings.
+TEST(DialogBudgetTest, SmallReflectorsAreWarnedOfOncePerDesignAndFrequency) {
+  const std::vector<std::string> pattern12 = {"y", "12", "3", "0,1,0.5", "n"};
+  const std::vector<std::string> pattern60 = {"y", "60", "3", "0,1,0.5", "n"};
+  std::vector<std::string> lines = {"ring.log", "540", "1800"};
+  for (int design = 0; design < 2; ++design) {
+    for (const char* answer :
+         {"180", "-120", "n", "n", "n", "n", "n", "y", "110 12", "n"})
+      lines.emplace_back(answer);
+    lines.insert(lines.end(), pattern12.begin(), pattern12.end());
+    lines.insert(lines.end(), pattern60.begin(), pattern60.end());
+    lines.insert(lines.end(), pattern12.begin(), pattern12.end());
+    for (const char* answer : {"n", "y", "120 10", "n"}) lines.emplace_back(answer);
+    lines.insert(lines.end(), pattern12.begin(), pattern12.end());
+    for (const char* answer : {"n", "n", "n"}) lines.emplace_back(answer);
+  }
+  for (const char* answer : {"0", "0"}) lines.emplace_back(answer);
+  ScratchFolder folder;
+  SessionSetup setup;
+  setup.options.budget = true;
+  setup.options.jsonFile = "results.jsonl";
+  setup.options.plotsFolder = "pictures";
+  const SessionRun run = runSession(lines, folder, setup);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string line = std::string("gregorian: warning: ") + kOpticsAt12 + "\n";
+  EXPECT_EQ(run.err, line + line);
+  const std::string results = readFile(folder.path() / "results.jsonl");
+  const std::string record =
+      std::string("{\"type\":\"warning\",\"text\":\"") + kOpticsAt12 + "\"}";
+  const std::size_t first = results.find(record);
+  ASSERT_NE(first, std::string::npos);
+  const std::size_t second = results.find(record, first + 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(results.find(record, second + 1), std::string::npos);
+  // Each picture of a 12 GHz pattern says it; none of a 60 GHz one.
+  int said = 0;
+  int silent = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(folder.path() / "pictures")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".svg" || name.find("angular") == std::string::npos)
+      continue;
+    const bool warned =
+        readFile(entry.path()).find("Warning: at 12 GHz the subreflector is 7.2 and") !=
+        std::string::npos;
+    (warned ? said : silent) += 1;
+  }
+  EXPECT_EQ(said, 6);
+  EXPECT_EQ(silent, 2);
 }
 
 // Without the option, nothing of the budget is computed or written.

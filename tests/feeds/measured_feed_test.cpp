@@ -100,12 +100,67 @@ TEST(MeasuredPatternTest, RefusesMalformedTablesNamingTheLine) {
       {"empty column", "0 0\n5,,-1\n",
        "horn.txt line 2: a column is empty between commas"},
       {"trailing comma", "0 0,\n", "horn.txt line 1: a column is empty between commas"},
+      // Finite, but normalising against them leaves no finite level.
+      {"level past any measurement", "0 0\n5 1e308\n",
+       "horn.txt line 2: level 1e+308 dB is beyond 1000 dB either side of 0: no measured "
+       "level"},
+      {"level far below", "0 0\n5 -1e308\n",
+       "horn.txt line 2: level -1e+308 dB is beyond 1000 dB either side of 0: no "
+       "measured "
+       "level"},
+      {"phase past any measurement", "0 0 0\n5 -1 1e300\n",
+       "horn.txt line 2: phase 1e+300 degrees is beyond 1e+06 either side of 0: no "
+       "measured phase"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
     const MeasuredPatternRead read = parseMeasuredPattern(c.text, "horn.txt");
     EXPECT_FALSE(read.pattern.has_value());
     EXPECT_EQ(read.error, c.message);
+  }
+}
+
+// A phase column written modulo a turn (179 then -178) is unwrapped, not
+// interpolated through 0 the long way round, and the reader says so.
+TEST(MeasuredPatternTest, AWrappedPhaseIsUnwrappedAndSaidSo) {
+  const MeasuredPatternRead read = parseMeasuredPattern(
+      "0 0 170\n10 -1 179\n20 -2 -178\n30 -3 -170\n40 -4 175\n50 -5 -60\n", "horn.txt");
+  ASSERT_EQ(read.error, "");
+  EXPECT_EQ(read.pattern->phaseDeg,
+            (std::vector<double>{170.0, 179.0, 182.0, 190.0, 175.0, 300.0}));
+  ASSERT_EQ(read.pattern->notes.size(), 2u);
+  EXPECT_EQ(read.pattern->notes[0],
+            "horn.txt line 3: the phase jumps by more than 180 degrees from the row "
+            "before: taken as wrapped, and unwrapped");
+  // Between 10 and 20 degrees the phase passes 180, not 0.
+  const MeasuredFeed feed(*read.pattern);
+  EXPECT_NEAR(feed.field(radians(15.0)).phase, radians(180.5), 1e-15);
+  const MeasuredPatternRead smooth =
+      parseMeasuredPattern("0 0 170\n10 -1 179\n20 -2 181\n", "horn.txt");
+  EXPECT_EQ(smooth.pattern->phaseDeg, (std::vector<double>{170.0, 179.0, 181.0}));
+}
+
+// A table that stops before 180 degrees counts no power beyond its end: the
+// reader says where it ends unless the level there is negligible.
+TEST(MeasuredPatternTest, ATableEndingShortOf180IsSaidUnlessItsLevelIsNegligible) {
+  struct Case {
+    const char* text;
+    const char* note;  // "" for none
+  };
+  const Case kCases[] = {
+      {"0 0\n45 -6\n90 -25\n",
+       "horn.txt ends at 90 degrees at -25 dB, above -40 dB: the spillover counts no "
+       "power beyond it, and is too high by what the feed radiates there"},
+      {"0 0\n45 -6\n90 -40\n", ""},
+      {"0 0\n90 -6\n180 -3\n", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const MeasuredPatternRead read = parseMeasuredPattern(c.text, "horn.txt");
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.pattern->notes, std::string(c.note).empty()
+                                       ? std::vector<std::string>{}
+                                       : std::vector<std::string>{c.note});
   }
 }
 
@@ -166,6 +221,24 @@ TEST(MeasuredFeedTest, CoverageOfTheSubreflector) {
   EXPECT_EQ(coverageFault(feed, radians(60.0)),
             "the measured pattern horn.txt ends at 50 degrees, before the subreflector's "
             "edge at 60.00 degrees");
+}
+
+// A table that ends at the subreflector's edge, its level there not
+// negligible, holds no power beyond it: no spillover, rather than 1. A
+// table that reaches past the edge, or whose level at its end is
+// negligible, gives one.
+TEST(MeasuredFeedTest, NoSpilloverFromATableThatEndsAtTheEdge) {
+  const MeasuredFeed atEdge = parsedFeed("0 0\n30 -6\n50 -15\n");
+  EXPECT_EQ(
+      atEdge.spilloverFault(radians(50.0)),
+      "the measured pattern horn.txt ends at 50 degrees, at the subreflector's edge "
+      "(50.00 degrees), at -15 dB: the power beyond it is unknown, no spillover");
+  // An edge a hair inside the table's end: what lies between is no power.
+  EXPECT_NE(atEdge.spilloverFault(radians(49.9999)), "");
+  EXPECT_EQ(atEdge.spilloverFault(radians(40.0)), "");
+  // Past the table's end the coverage fault says it.
+  EXPECT_EQ(atEdge.spilloverFault(radians(60.0)), "");
+  EXPECT_EQ(parsedFeed("0 0\n30 -6\n50 -45\n").spilloverFault(radians(50.0)), "");
 }
 
 TEST(MeasuredFeedTest, TableBuiltByHandIsChecked) {

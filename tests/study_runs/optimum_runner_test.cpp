@@ -46,7 +46,16 @@ class StudyOptimumTest : public testing::Test {
     arguments.insert(arguments.end(), overrides.begin(), overrides.end());
     const ProgramRun run = runArguments(arguments);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // Nothing but, where the optimum's subreflector is a few wavelengths
+    // across (the ring-focus one is 7.2 at 12 GHz), that geometric optics
+    // stops there.
+    std::string err = run.err;
+    const std::string optics =
+        "gregorian: warning: design 1: at 12 GHz the subreflector is 7.2 and the main "
+        "reflector 72 wavelengths across, under about 10: geometric optics leaves out "
+        "their diffraction, and the budget's gain and beam are only its estimate\n";
+    if (err.starts_with(optics)) err.erase(0, optics.size());
+    EXPECT_EQ(err, "");
     return nlohmann::json::parse(readFile(folder_.path() / "o.optimum.json"));
   }
 
@@ -189,6 +198,9 @@ TEST_F(StudyOptimumTest, BeamFiguresBeyondVisibleSpaceAreWarnedOf) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(
       run.err,
+      "gregorian: warning: design 1: at 0.16655 GHz the subreflector is 0.1 and the main "
+      "reflector 1 wavelengths across, under about 10: geometric optics leaves out their "
+      "diffraction, and the budget's gain and beam are only its estimate\n"
       "gregorian: warning: design 1: at 0.16655 GHz (D/lambda 1) the first null lies "
       "beyond the edge of visible space: no first null or sidelobe\n");
   const nlohmann::json found =

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -127,14 +128,24 @@ TEST(ResultsTableTest, CsvAndJsonHoldTheSameCells) {
     std::vector<std::string> values;
     flatten(nlohmann::ordered_json::parse(jsonLine), "", keys, values);
     ASSERT_LE(keys.size(), header.size());
-    EXPECT_EQ(keys,
-              std::vector<std::string>(header.begin(), header.begin() + keys.size()));
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      // A range's JSON is a list, its CSV cell the text as the study has it.
-      if (keys[i] == "design.1.machining") continue;
-      EXPECT_EQ(cells[i], values[i]) << keys[i];
+    // JSON's members are CSV's columns in order, but for the frequency
+    // groups past this feed's, which CSV leaves empty (before the columns
+    // that came after the groups).
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+      if (j < keys.size() && keys[j] == header[i]) {
+        // A range's JSON is a list, its CSV cell the text as the study has it.
+        if (keys[j] != "design.1.machining") {
+          EXPECT_EQ(cells[i], values[j]) << keys[j];
+        }
+        ++j;
+      } else {
+        EXPECT_EQ(cells[i], "") << header[i];
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(header[i].back())))
+            << header[i] << " is no frequency group's";
+      }
     }
-    for (std::size_t i = keys.size(); i < cells.size(); ++i) EXPECT_EQ(cells[i], "");
+    EXPECT_EQ(j, keys.size());
     allCells.push_back(cells);
   }
   const auto column = [&](const std::string& name) {

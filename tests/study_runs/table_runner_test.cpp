@@ -48,6 +48,12 @@ feed_angle = [100, 110, 120, 130, 140]
   taper_angle = 55
 )";
 
+// The ring-focus subreflector at 12 GHz, under 10 wavelengths across.
+const std::string kOpticsAt12 =
+    "gregorian: warning: at 12 GHz the subreflector is 7.2 and the main reflector 72 "
+    "wavelengths across, under about 10: geometric optics leaves out their "
+    "diffraction, and the budget's gain and beam are only its estimate";
+
 class StudyTableTest : public testing::Test {
  protected:
   void SetUp() override { std::ofstream(folder_.path() / "t.toml") << kTrade; }
@@ -67,7 +73,7 @@ class StudyTableTest : public testing::Test {
 TEST_F(StudyTableTest, TheSameRowsWhateverTheThreads) {
   const ProgramRun one = study({"--threads", "1"});
   ASSERT_EQ(one.status, 0) << one.err;
-  EXPECT_EQ(one.err, "");
+  EXPECT_EQ(one.err, kOpticsAt12 + " (15 rows)\n");
   const std::string csv = file("t.csv");
   const std::string json = file("t.jsonl");
   // A header and one row per combination and feed, the first key slowest.
@@ -120,13 +126,14 @@ TEST_F(StudyTableTest, DesignsThatCannotBeBuiltGiveRowsOfNulls) {
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.err,
             "gregorian: warning: 2 of 3 combinations are no design that can be built: "
-            "their rows hold nulls\n");
+            "their rows hold nulls\n" +
+                kOpticsAt12 + " (1 row)\n");
   const std::vector<std::string> rows = linesOf(file("t.csv"));
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(
       rows[3],
       "2,1,1,mm,,,540,1800,180,180,,beamwidth,110,12,,,,,,,,,,,,,,,,,,,,,,,,,,,12,,,"
-      ",,,,,");
+      ",,,,,,,,");
   const std::vector<std::string> json = linesOf(file("t.jsonl"));
   EXPECT_NE(json[3].find("\"effective_fd\":null"), std::string::npos);
   EXPECT_NE(json[3].find("\"aperture_efficiency\":null"), std::string::npos);
@@ -140,7 +147,12 @@ TEST_F(StudyTableTest, BeamFiguresBeyondVisibleSpaceSayWhy) {
   ASSERT_EQ(o.status, 0);
   EXPECT_EQ(o.err,
             "gregorian: warning: 1 row of 4 lacks beam figures that lie beyond visible "
-            "space or could not be resolved: the column beam_warning says why\n");
+            "space or could not be resolved: the column beam_warning says why\n"
+            "gregorian: warning: at 0.16655 GHz the subreflector is 0.1 and the main "
+            "reflector 1 wavelengths across, under about 10: geometric optics leaves out "
+            "their diffraction, and the budget's gain and beam are only its estimate (1 "
+            "row)\n" +
+                kOpticsAt12 + " (1 row)\n");
   const std::vector<std::string> json = linesOf(file("t.jsonl"));
   ASSERT_EQ(json.size(), 5u);
   const nlohmann::json low = nlohmann::json::parse(json[1])["budget"]["frequencies"][0];
