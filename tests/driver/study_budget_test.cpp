@@ -183,7 +183,7 @@ TEST(StudyBudgetTest, AMeasuredTableSaysWhereItEnds) {
   };
   const double none = std::nan("");
   const Case kCases[] = {
-      {90.0, "horn.txt ends at 90 degrees at -13.00390115757", 0.803674982297452},
+      {90.0, "horn.txt ends at 90 degrees at -13.00 dB, above -40 dB", 0.803674982297452},
       {60.0, "horn.txt ends at 60 degrees, at the subreflector's edge (60.00 degrees)",
        none},
       {50.0,
