@@ -107,8 +107,8 @@ Study files (TOML) name every value instead of answering in order
   machining = [0, 180, 20]
     [[design.feed]]
     model = "beamwidth"    # beamwidth and level; "gaussian": taper and
-    beamwidth = 110        # taper_angle; "cosq": q; "measured": file
-    level = 12
+    beamwidth = 110        # taper_angle (degrees off the axis, or "edge");
+    level = 12             # "cosq": q; "measured": file
       [[design.feed.pattern]]
       kind = "angular"     # or "uspace"
       frequency = 12       # GHz

@@ -113,6 +113,13 @@ std::string measurementFault(double levelDb, double phaseDeg) {
   return {};
 }
 
+// A level for a message, to the hundredth of a dB a table is read to.
+std::string levelText(double levelDb) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", levelDb);
+  return text;
+}
+
 std::string counted(std::size_t n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
@@ -160,11 +167,12 @@ void completeReading(MeasuredPattern& pattern, int wrapLine) {
   const double lastAngle = pattern.angleDeg.back();
   const double lastLevel = pattern.levelDb.back();
   if (lastAngle < kLastAngleDeg && lastLevel > kNegligibleLevelDb) {
-    pattern.notes.push_back(
-        shownName(pattern.source) + " ends at " + shownValue(lastAngle) + " degrees at " +
-        shownValue(lastLevel) + " dB, above " + shownValue(kNegligibleLevelDb) +
-        " dB: the spillover counts no power beyond it, and is too high by what the "
-        "feed radiates there");
+    pattern.notes.push_back("the measured pattern " + shownName(pattern.source) +
+                            " ends at " + shownValue(lastAngle) + " degrees at " +
+                            levelText(lastLevel) + " dB, above " +
+                            shownValue(kNegligibleLevelDb) +
+                            " dB: the spillover counts no power beyond it, and is too "
+                            "high by what the feed radiates there");
   }
 }
 
@@ -378,7 +386,7 @@ std::string MeasuredFeed::spilloverFault(double psiEdge) const {
   std::snprintf(edge, sizeof edge, "%.2f", psiEdge * (180.0 / std::numbers::pi));
   return "the measured pattern " + shownName(pattern_.source) + " ends at " +
          shownValue(lastDeg) + " degrees, at the subreflector's edge (" + edge +
-         " degrees), at " + shownValue(lastLevelDb(*this)) +
+         " degrees), at " + levelText(lastLevelDb(*this)) +
          " dB: the power beyond it is unknown, no spillover";
 }
 

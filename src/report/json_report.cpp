@@ -1,9 +1,11 @@
 #include "report/json_report.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
+#include "illumination/efficiency.h"
 #include "report/warnings.h"
 #include "version.h"
 
@@ -135,6 +137,7 @@ void JsonReport::design(const GregorianDesign& d) {
   record["sub_diameter"] = d.subDiameter;
   record["effective_fd"] = d.effectiveFD;
   record["feed_half_angle"] = d.feedHalfAngle;
+  feedHalfAngle_ = d.feedHalfAngle;
   record["focus_axis_length"] = d.focusAxisLength;
   record["vertex_to_feed"] = d.vertexToFeed;
   record["feed_to_sub"] = d.feedToSub;
@@ -186,15 +189,28 @@ void JsonReport::feedApplied(const ApertureDistribution& a,
   head["exponent"] = a.feedExponent;
   head["spillover_loss_db"] = a.spilloverLossDb;
   head["amplitude_taper_db"] = a.amplitudeTaperDb;
-  std::string text = dumped(head);
+  // The feed's level at the subreflector's edge, dB below its peak: the
+  // budget's in double where there is one (it follows a phase centre), else
+  // the dialog's law at the design's half angle in single precision, as
+  // the dialog's other figures.
+  std::string text;
+  if (budget) {
+    text = dumped(head);
+    text.pop_back();
+    text += ",\"edge_taper_db\":" + nlohmann::json(budget->edgeTaperDb).dump() + "}";
+  } else {
+    const float edge =
+        dialogFeed({a.feedBeamwidth, a.feedLevel})->amplitude(feedHalfAngle_);
+    head["edge_taper_db"] = -20.0f * std::log10(edge);
+    text = dumped(head);
+  }
   if (budget) {
     text = withBudget(std::move(text),
                       {{"spillover_efficiency", budget->spilloverEfficiency},
                        {"illumination_efficiency", budget->illuminationEfficiency},
                        {"phase_efficiency", budget->phaseEfficiency},
                        {"blockage_efficiency", budget->blockageEfficiency},
-                       {"aperture_efficiency", budget->apertureEfficiency},
-                       {"edge_taper_db", budget->edgeTaperDb}});
+                       {"aperture_efficiency", budget->apertureEfficiency}});
   }
   beginTable(std::move(text), {"radius", "amplitude"});
   for (int i = 0; i < kApertureSamples; ++i)

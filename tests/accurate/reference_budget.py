@@ -88,6 +88,15 @@ print('blockage, Db = 300      ', mp.nstr((1 - blocked / amp) ** 2, 17))
 # rms surface error 0.5 mm.
 print('surface, sigma 0.5      ', mp.nstr(exp(-(4 * pi * mpf('0.5') / wavelength) ** 2), 17))
 
+# Both at once, as a study gives them: an obstruction of diameter 900 and
+# the surface error of 0.5 mm.
+psi_900 = findroot(lambda p: landing(p) - 450, psi_e * 0.7)
+blockage_900 = (1 - quad(amplitude_density, split(psi_900, psi_e)) / amp) ** 2
+surface = exp(-(4 * pi * mpf('0.5') / wavelength) ** 2)
+print('blockage, Db = 900      ', mp.nstr(blockage_900, 17))
+print('gain, Db 900, sigma 0.5 ', mp.nstr(10 * log10(spill * illum * blockage_900 * surface *
+                                                     (pi * D / wavelength) ** 2), 17))
+
 # The beam, flat phase, no obstruction beyond the subreflector's shadow.
 size = D / wavelength
 mp.dps = 20

@@ -103,7 +103,8 @@ TEST(DialogBudgetTest, ResultsFileHoldsTheBudgetInFullPrecision) {
       EXPECT_EQ(b.at("phase_efficiency").get<double>(), 1.0);
       EXPECT_EQ(b.at("blockage_efficiency").get<double>(), 1.0);
       EXPECT_NEAR(b.at("aperture_efficiency").get<double>(), 0.91077110571513121, 1e-12);
-      EXPECT_NEAR(b.at("edge_taper_db").get<double>(), 14.3963278875875, 1e-9);
+      // 20 P log10 cos(30 degrees), P = 11.5227118: the edge at 60 degrees.
+      EXPECT_NEAR(record.at("edge_taper_db").get<double>(), 14.3963278875875, 1e-9);
       ++budgets;
     }
     if (record.at("type") == "directivity") {
@@ -211,7 +212,13 @@ TEST(DialogBudgetTest, WithoutTheOptionNoBudgetInTheResultsFile) {
   setup.options.jsonFile = "results.jsonl";
   const SessionRun run = runSession(kRingFocus, folder, setup);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readFile(folder.path() / "results.jsonl").find("budget"), std::string::npos);
+  const std::string results = readFile(folder.path() / "results.jsonl");
+  EXPECT_EQ(results.find("budget"), std::string::npos);
+  // The edge taper of every feed, from the dialog's law at the design's
+  // half angle in single precision (14.3963279 in double).
+  EXPECT_NE(results.find("\"amplitude_taper_db\":-0.28769433,\"edge_taper_db\":14.39632"),
+            std::string::npos)
+      << results;
 }
 
 // An impossible design or feed gives NaN figures, never a failure.

@@ -149,8 +149,9 @@ TEST(MeasuredPatternTest, ATableEndingShortOf180IsSaidUnlessItsLevelIsNegligible
   };
   const Case kCases[] = {
       {"0 0\n45 -6\n90 -25\n",
-       "horn.txt ends at 90 degrees at -25 dB, above -40 dB: the spillover counts no "
-       "power beyond it, and is too high by what the feed radiates there"},
+       "the measured pattern horn.txt ends at 90 degrees at -25.00 dB, above -40 dB: the "
+       "spillover counts no power beyond it, and is too high by what the feed radiates "
+       "there"},
       {"0 0\n45 -6\n90 -40\n", ""},
       {"0 0\n90 -6\n180 -3\n", ""},
   };
@@ -232,7 +233,7 @@ TEST(MeasuredFeedTest, NoSpilloverFromATableThatEndsAtTheEdge) {
   EXPECT_EQ(
       atEdge.spilloverFault(radians(50.0)),
       "the measured pattern horn.txt ends at 50 degrees, at the subreflector's edge "
-      "(50.00 degrees), at -15 dB: the power beyond it is unknown, no spillover");
+      "(50.00 degrees), at -15.00 dB: the power beyond it is unknown, no spillover");
   // An edge a hair inside the table's end: what lies between is no power.
   EXPECT_NE(atEdge.spilloverFault(radians(49.9999)), "");
   EXPECT_EQ(atEdge.spilloverFault(radians(40.0)), "");

@@ -68,13 +68,12 @@ bool hasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
 
-// An independent 20-digit calculation (reference_budget.py's geometry and
-// feed, the obstruction's edge found where the ray map reaches 450 mm):
-// blockage 0.662536265482, Ruze at 12 GHz 0.938705992785, aperture with
-// both 0.566432925471, gain 44.6271433181 dBi (46.6897508597 without).
-constexpr double kBlockage = 0.662536265482;
-constexpr double kSurface = 0.938705992785;
-constexpr double kGain = 44.6271433181;
+// tests/budget/reference_budget.py, an independent 30-digit calculation:
+// blockage 0.66253626548205172, Ruze at 12 GHz 0.93870599278527021, gain
+// 44.62714331810187 dBi (46.689750859693777 without either).
+constexpr double kBlockage = 0.66253626548205172;
+constexpr double kSurface = 0.93870599278527021;
+constexpr double kGain = 44.62714331810187;
 
 // A study the dialog can take drops neither value, with or without
 // --budget: its log, its results file and a trade study of the same design
@@ -100,10 +99,10 @@ TEST(StudyBudgetTest, ObstructionAndSurfaceErrorReachTheDialogRun) {
 
   const std::vector<nlohmann::json> all = records(readFile(folder.path() / "one.jsonl"));
   const nlohmann::json feed = firstOfType(all, "feed")["budget"];
-  EXPECT_NEAR(feed["blockage_efficiency"].get<double>(), kBlockage, 1e-11);
+  EXPECT_NEAR(feed["blockage_efficiency"].get<double>(), kBlockage, 1e-14);
   const nlohmann::json beam = firstOfType(all, "directivity")["budget"];
-  EXPECT_NEAR(beam["surface_efficiency"].get<double>(), kSurface, 1e-11);
-  EXPECT_NEAR(beam["gain_dbi"].get<double>(), kGain, 1e-9);
+  EXPECT_NEAR(beam["surface_efficiency"].get<double>(), kSurface, 1e-15);
+  EXPECT_NEAR(beam["gain_dbi"].get<double>(), kGain, 1e-13);
   const std::string picture =
       readFile(folder.path() / "pictures" / "03-pattern-angular.svg");
   EXPECT_NE(picture.find("blockage 0.66254 (-1.788 dB)"), std::string::npos);
@@ -184,7 +183,7 @@ TEST(StudyBudgetTest, AMeasuredTableSaysWhereItEnds) {
   };
   const double none = std::nan("");
   const Case kCases[] = {
-      {90.0, "horn.txt ends at 90 degrees at -13.00390115757", 0.803674982297452},
+      {90.0, "horn.txt ends at 90 degrees at -13.00 dB, above -40 dB", 0.803674982297452},
       {60.0, "horn.txt ends at 60 degrees, at the subreflector's edge (60.00 degrees)",
        none},
       {50.0,
