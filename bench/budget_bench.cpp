@@ -17,12 +17,12 @@
 #include <numbers>
 #include <string>
 
-#include "budget/beam.h"
-#include "budget/efficiency_budget.h"
+#include "accurate/beam.h"
+#include "accurate/efficiency_budget.h"
+#include "feeds/beamwidth_feed.h"
+#include "feeds/gaussian_feed.h"
+#include "feeds/measured_feed.h"
 #include "geometry/design.h"
-#include "illumination/beamwidth_feed.h"
-#include "illumination/gaussian_feed.h"
-#include "illumination/measured_feed.h"
 
 namespace {
 

@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "dialog_method/aperture.h"
+#include "dialog_method/efficiency.h"
+#include "dialog_method/integral.h"
+#include "dialog_method/simd.h"
 #include "geometry/constants.h"
 #include "geometry/design.h"
 #include "geometry/profile.h"
-#include "illumination/aperture.h"
-#include "illumination/efficiency.h"
-#include "pattern/integral.h"
-#include "pattern/simd.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <ostream>
 #include <streambuf>
 
+#include "dialog_method/angular.h"
+#include "dialog_method/aperture.h"
+#include "dialog_method/efficiency.h"
+#include "dialog_method/integral.h"
+#include "dialog_method/simd.h"
+#include "dialog_method/uspace.h"
 #include "geometry/constants.h"
 #include "geometry/design.h"
 #include "geometry/length_unit.h"
 #include "geometry/profile.h"
-#include "illumination/aperture.h"
-#include "illumination/efficiency.h"
-#include "pattern/angular.h"
-#include "pattern/integral.h"
-#include "pattern/simd.h"
-#include "pattern/uspace.h"
 #include "report/text_report.h"
 
 namespace {

@@ -15,9 +15,9 @@
 
 #include <vector>
 
-#include "budget/beam.h"
+#include "accurate/beam.h"
+#include "feeds/beamwidth_feed.h"
 #include "geometry/design.h"
-#include "illumination/beamwidth_feed.h"
 #include "physical_optics/antenna.h"
 #include "physical_optics/physical_optics.h"
 

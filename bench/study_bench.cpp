@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "driver/program.h"
+#include "cli/program.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "driver/dialog.h"
+#include "dialog/dialog.h"
 #include "failing_input.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/keyboard.h"
+#include "dialog/keyboard.h"
 #include "failing_input.h"
 
 namespace {

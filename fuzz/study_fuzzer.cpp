@@ -22,12 +22,12 @@
 
 #include "study/answer_lines.h"
 #include "study/combinations.h"
-#include "study/results_table.h"
-#include "study/study_optimum.h"
-#include "study/study_outputs.h"
 #include "study/study_reader.h"
-#include "study/study_rows.h"
 #include "study/study_rules.h"
+#include "study_runs/optimum_search.h"
+#include "study_runs/results_table.h"
+#include "study_runs/row_evaluation.h"
+#include "study_runs/study_outputs.h"
 
 namespace {
 

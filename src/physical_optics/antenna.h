@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "budget/efficiency_budget.h"
+#include "accurate/efficiency_budget.h"
 #include "physical_optics/currents.h"
 #include "physical_optics/far_field.h"
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "illumination/cone_power.h"
+#include "feeds/cone_power.h"
 
 namespace gregorian {
 

@@ -6,7 +6,7 @@
 // impedance is 1). fE and fH are one model's pattern unless the H plane has
 // its own (a measured feed with separate E- and H-plane columns).
 
-#include "illumination/feed_model.h"
+#include "feeds/feed_model.h"
 #include "physical_optics/bor_field.h"
 
 namespace gregorian {

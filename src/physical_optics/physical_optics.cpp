@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "budget/beam.h"
+#include "accurate/beam.h"
 #include "geometry/conics.h"
 #include "physical_optics/beam_reading.h"
 #include "physical_optics/parallel.h"

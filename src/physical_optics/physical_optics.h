@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "budget/efficiency_budget.h"
+#include "accurate/efficiency_budget.h"
 #include "physical_optics/antenna.h"
 
 namespace gregorian {

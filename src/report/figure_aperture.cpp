@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "dialog_method/efficiency.h"
 #include "geometry/constants.h"
-#include "illumination/efficiency.h"
 #include "plot/chart.h"
 #include "plot/numbers.h"
 #include "report/decibel_range.h"

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
+#include "dialog_method/aperture.h"
 #include "geometry/design.h"
-#include "illumination/aperture.h"
 #include "report/figure_text.h"
 
 namespace gregorian {

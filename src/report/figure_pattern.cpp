@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pattern/uspace.h"
+#include "dialog_method/uspace.h"
 #include "plot/numbers.h"
 
 namespace gregorian {

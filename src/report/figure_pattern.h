@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pattern/pattern_kind.h"
+#include "dialog_method/pattern_kind.h"
 #include "plot/chart.h"
 #include "plot/thinning.h"
 #include "report/decibel_range.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "pattern/integral.h"
+#include "dialog_method/integral.h"
 #include "plot/numbers.h"
 #include "report/figure_aperture.h"
 #include "report/figure_design.h"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "illumination/sweep.h"
+#include "dialog_method/sweep.h"
 #include "plot/thinning.h"
 #include "report/figure_text.h"
 

@@ -12,17 +12,17 @@
 #include <optional>
 #include <string_view>
 
-#include "budget/beam.h"
-#include "budget/efficiency_budget.h"
+#include "accurate/beam.h"
+#include "accurate/efficiency_budget.h"
+#include "dialog_method/angular.h"
+#include "dialog_method/aperture.h"
+#include "dialog_method/sweep.h"
+#include "dialog_method/uspace.h"
 #include "export/surface.h"
 #include "geometry/design.h"
 #include "geometry/profile.h"
 #include "geometry/range.h"
-#include "illumination/aperture.h"
-#include "illumination/sweep.h"
-#include "pattern/angular.h"
-#include "pattern/uspace.h"
-#include "report/report_files.h"
+#include "io/report_files.h"
 
 namespace gregorian {
 

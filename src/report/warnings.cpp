@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dialog_method/efficiency.h"
 #include "format/shown_value.h"
-#include "illumination/efficiency.h"
 #include "io/shown_text.h"
 
 namespace gregorian {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "budget/beam.h"
+#include "accurate/beam.h"
+#include "dialog_method/angular.h"
+#include "dialog_method/aperture.h"
 #include "export/surface.h"
 #include "geometry/design.h"
-#include "illumination/aperture.h"
-#include "pattern/angular.h"
 
 namespace gregorian {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dialog_method/pattern_kind.h"
+#include "dialog_method/sweep.h"
 #include "geometry/length_unit.h"
 #include "geometry/range.h"
-#include "illumination/sweep.h"
-#include "pattern/pattern_kind.h"
 
 namespace gregorian {
 

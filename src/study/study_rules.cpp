@@ -11,7 +11,7 @@
 #include "geometry/design.h"
 #include "geometry/displaced_rays.h"
 #include "study/combinations.h"
-#include "study/study_rows.h"
+#include "study_runs/row_evaluation.h"
 
 namespace gregorian {
 

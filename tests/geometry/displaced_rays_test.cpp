@@ -44,7 +44,7 @@ TEST(DisplacedRaysTest, FromTheFeedPointTheExactMap) {
 
 // The ring-focus example, its phase centre a quarter wavelength at 12 GHz
 // behind and in front of the feed point. Reference:
-// tests/budget/reference_phase_centre.py (the ellipse and the parabola as
+// tests/accurate/reference_phase_centre.py (the ellipse and the parabola as
 // focal loci solved by findroot, 20 digits): the cone to the rim and where
 // its edge ray lands. The derivative against central differences of the
 // trace itself.

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "illumination/efficiency.h"
+#include "dialog_method/efficiency.h"
 #include "plot/numbers.h"
 #include "support/memory_files.h"
 #include "support/svg_text.h"

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "dialog_method/aperture.h"
+#include "dialog_method/efficiency.h"
+#include "dialog_method/integral.h"
+#include "dialog_method/sweep.h"
 #include "geometry/constants.h"
-#include "illumination/aperture.h"
-#include "illumination/efficiency.h"
-#include "illumination/sweep.h"
-#include "pattern/integral.h"
 #include "report/figure_aperture.h"
 #include "report/figure_design.h"
 #include "report/figure_pattern.h"

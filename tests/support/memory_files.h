@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "report/report_files.h"
+#include "io/report_files.h"
 
 namespace gregorian {
 

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <utility>
 
-#include "driver/dialog.h"
-#include "driver/program.h"
+#include "cli/program.h"
+#include "dialog/dialog.h"
 
 namespace gregorian {
 

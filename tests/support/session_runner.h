@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/dialog.h"
+#include "dialog/dialog.h"
 
 namespace gregorian {
 

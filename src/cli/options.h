@@ -1,0 +1,59 @@
+#pragma once
+// The command line, declared once and parsed into a plain struct.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "study_runs/shard.h"
+#include "version.h"
+
+namespace gregorian {
+
+// gregorian study FILE.toml [KEY=VALUE ...] [--threads N] [--shard K/N]
+struct StudyCommand {
+  std::string file;
+  std::vector<std::string> overrides;  // KEY=VALUE, in the order given
+  // --threads N: 0 when not given (every core).
+  std::uint32_t threads = 0;
+  std::optional<Shard> shard;
+};
+
+// The most threads --threads accepts: more than any machine's cores, and few
+// enough that a typing slip does not start a million threads.
+inline constexpr std::uint32_t kMaxThreads = 1024;
+
+struct ProgramOptions {
+  enum class Action {
+    Dialog,   // run the dialog with the options below
+    Study,    // run the study below with the options below
+    Help,     // print the help and end
+    Version,  // print the version and end
+    Refused,  // print the usage on standard error and end with status 2
+  };
+  Action action = Action::Dialog;
+  // What Help, Version or Refused print.
+  std::string message;
+  // --plots DIR: where the pictures of the session go.
+  std::optional<std::string> plotsFolder;
+  // --json FILE: the results for other programs.
+  std::optional<std::string> jsonFile;
+  // --budget: the accurate efficiency budget and beam figures.
+  bool budget = false;
+  StudyCommand study;
+};
+
+// Two alternatives, one line each.
+inline constexpr const char* kUsageText =
+    "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n"
+    "       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json FILE] "
+    "[--budget] [--threads N] [--shard K/N]";
+// What --help prints.
+extern const char* const kHelpText;
+
+// The arguments after the program's name.
+ProgramOptions parseProgramOptions(std::span<const char* const> arguments);
+
+}  // namespace gregorian

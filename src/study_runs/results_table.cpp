@@ -1,0 +1,433 @@
+#include "study_runs/results_table.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
+
+#include "report/warnings.h"
+
+namespace gregorian {
+
+namespace {
+
+constexpr int kSchema = 1;
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+const BeamFigures kNoFigures{};
+
+bool isScalarInput(Field field) {
+  switch (field) {
+    case Field::Machining:
+    case Field::SubTableRange:
+    case Field::SubSplineRange:
+    case Field::MainTableRange:
+    case Field::MainSplineRange:
+    case Field::PatternRange:
+    case Field::SweepFixed:
+    case Field::SweepRange:
+    case Field::Frequency:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::string_view modelName(FeedModelKind model) {
+  switch (model) {
+    case FeedModelKind::Beamwidth:
+      return "beamwidth";
+    case FeedModelKind::Gaussian:
+      return "gaussian";
+    case FeedModelKind::CosQ:
+      return "cosq";
+    case FeedModelKind::Measured:
+      return "measured";
+  }
+  return "";
+}
+
+template <typename T>
+void appendShortest(std::string& out, T value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  out.append(text, result.ptr);
+}
+
+std::string jsonString(std::string_view text) {
+  // Names need not be valid UTF-8: what is not becomes the replacement
+  // character rather than failing the run.
+  return nlohmann::json(std::string(text))
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// RFC 4180: a cell with a separator, a quote or a line end goes in quotes,
+// its quotes doubled.
+std::string csvText(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + "\"";
+}
+
+const std::array<std::string_view, 14> kDimensionKeys = {
+    "effective_fd",   "feed_half_angle",    "focus_axis_length",  "vertex_to_feed",
+    "feed_to_sub",    "main_depth",         "vertex_to_sub_top",  "axis_tilt_deg",
+    "feed_angle_deg", "ellipse_major_axis", "ellipse_minor_axis", "ellipse_two_c",
+    "eccentricity",   "directrix_distance"};
+
+std::array<float, 14> dimensionValues(const GregorianDesign& d) {
+  return {d.effectiveFD,  d.feedHalfAngle,    d.focusAxisLength,  d.vertexToFeed,
+          d.feedToSub,    d.mainDepth,        d.vertexToSubTop,   d.axisTiltDeg,
+          d.feedAngleDeg, d.ellipseMajorAxis, d.ellipseMinorAxis, d.ellipseTwoC,
+          d.eccentricity, d.directrixDistance};
+}
+
+const std::array<std::string_view, 5> kFeedBudgetKeys = {
+    "spillover_efficiency", "illumination_efficiency", "phase_efficiency",
+    "blockage_efficiency", "aperture_efficiency"};
+
+const std::array<std::string_view, 9> kFrequencyKeys = {
+    "frequency_ghz",     "surface_efficiency",       "aperture_efficiency",
+    "gain_dbi",          "half_power_beamwidth_deg", "first_null_deg",
+    "first_sidelobe_db", "peak_sidelobe_db",         "beam_warning"};
+
+}  // namespace
+
+// The cells of one row, or the names of the header, written to CSV and JSON
+// at once so that both hold the same columns in the same order. In the
+// header, CSV gets each column's name (with suffix) and JSON nothing.
+class ResultCells {
+ public:
+  ResultCells(std::string& csv, std::string* json) : csv_(csv), json_(json) {}
+
+  void setSuffix(std::string suffix) { suffix_ = std::move(suffix); }
+
+  void number(std::string_view key, float value) {
+    if (!std::isfinite(value)) return null(key);
+    std::string text;
+    appendShortest(text, value);
+    cell(key, text, text);
+  }
+  void number(std::string_view key, double value) {
+    if (!std::isfinite(value)) return null(key);
+    std::string text;
+    appendShortest(text, value);
+    cell(key, text, text);
+  }
+  void number(std::string_view key, const std::optional<Real>& real) {
+    if (!real) return null(key);
+    number(key, real->value);
+  }
+  void whole(std::string_view key, std::uint64_t value) {
+    const std::string text = std::to_string(value);
+    cell(key, text, text);
+  }
+  void text(std::string_view key, std::string_view value) {
+    cell(key, csvText(value), jsonString(value));
+  }
+  // A value already written as JSON, its CSV cell as given.
+  void raw(std::string_view key, std::string_view csvCell, std::string_view json) {
+    cell(key, std::string(csvCell), std::string(json));
+  }
+  void null(std::string_view key) { cell(key, "", "null"); }
+  // A member of the JSON object alone, already written as JSON.
+  void jsonOnly(std::string_view key, std::string_view json) {
+    if (json_ == nullptr) return;
+    comma();
+    *json_ += jsonString(key);
+    *json_ += ':';
+    *json_ += json;
+  }
+  // An empty cell of CSV, for a column this row has nothing for; in the
+  // header, its name.
+  void csvOnlyNull(std::string_view key) {
+    if (!csv_.empty() && csv_.back() != '\n') csv_ += ',';
+    if (json_ == nullptr) csv_ += csvText(std::string(key) + suffix_);
+  }
+
+  // JSON only: an object or a list in the row.
+  void open(std::string_view key, char bracket) {
+    if (json_ == nullptr) return;
+    comma();
+    if (!key.empty()) *json_ += jsonString(key) + ":";
+    *json_ += bracket;
+    first_ = true;
+  }
+  void close(char bracket) {
+    if (json_ == nullptr) return;
+    *json_ += bracket;
+    first_ = false;
+  }
+
+ private:
+  void comma() {
+    if (!first_) *json_ += ',';
+    first_ = false;
+  }
+  void cell(std::string_view key, const std::string& csv, const std::string& json) {
+    if (!csv_.empty() && csv_.back() != '\n') csv_ += ',';
+    if (json_ == nullptr) {
+      csv_ += csvText(std::string(key) + suffix_);
+      return;
+    }
+    csv_ += csv;
+    comma();
+    *json_ += jsonString(key);
+    *json_ += ':';
+    *json_ += json;
+  }
+
+  std::string& csv_;
+  std::string* json_;
+  std::string suffix_;
+  bool first_ = true;
+};
+
+namespace {
+
+// The value of a range-valued key: CSV its text, JSON a list of its
+// numbers; a number (the sweep's fixed value, a frequency) as a number in
+// both, never as typed ("+12" is no JSON).
+void rangeCell(ResultCells& cells, std::string_view key, const Axis& axis,
+               std::size_t choice) {
+  if (!axis.reals.empty() || axis.series) {
+    cells.number(key, axis.real(choice).value);
+    return;
+  }
+  const std::string text = axis.text(choice);
+  std::string json = "[";
+  const auto add = [&](float v) {
+    if (std::isfinite(v)) {
+      appendShortest(json, v);
+    } else {
+      json += "null";
+    }
+  };
+  if (!axis.stepRanges.empty()) {
+    const StepRange& r = axis.stepRanges[choice];
+    add(r.start.value);
+    json += ',';
+    add(r.stop.value);
+    json += ',';
+    add(r.step.value);
+    json += ']';
+  } else if (!axis.countRanges.empty()) {
+    const CountRange& r = axis.countRanges[choice];
+    add(r.start.value);
+    json += ',';
+    add(r.stop.value);
+    json += ',' + std::to_string(r.count.value) + ']';
+  }
+  cells.raw(key, csvText(text), json);
+}
+
+}  // namespace
+
+ResultsTable::ResultsTable(const Study& study) : study_(study) {
+  for (std::size_t a = 0; a < study.axes.size(); ++a) {
+    if (!isScalarInput(study.axes[a].field.field))
+      axisColumns_.push_back({a, study.axes[a].path});
+  }
+  for (const Design& design : study.designs) {
+    for (const Feed& feed : design.feeds) {
+      std::size_t angular = 0;
+      for (const Pattern& pattern : feed.patterns) {
+        if (pattern.kind == PatternKind::Angular) ++angular;
+      }
+      frequencyColumns_ = std::max(frequencyColumns_, angular);
+    }
+  }
+}
+
+std::string ResultsTable::csvHeader() const {
+  std::string header;
+  ResultCells cells(header, nullptr);
+  writeRow(cells, nullptr, nullptr, nullptr);
+  header += '\n';
+  return header;
+}
+
+std::string ResultsTable::jsonHeader(const TableRun& run) const {
+  std::string json =
+      "{\"type\":\"study\",\"schema\":" + std::to_string(kSchema) +
+      ",\"study\":" + jsonString(run.studyFile) + ",\"unit\":" +
+      (study_.unit ? jsonString(study_.unit->label) : std::string("null")) +
+      ",\"combinations\":" + std::to_string(run.combinations) +
+      ",\"first\":" + std::to_string(run.first + 1) +
+      ",\"last\":" + std::to_string(run.first + run.count) + "}\n";
+  return json;
+}
+
+std::size_t ResultsTable::appendRows(const CombinationResults& results, std::string& csv,
+                                     std::string& json) const {
+  const Design* design =
+      results.values.designs.empty() ? nullptr : &results.values.designs.front();
+  const std::size_t feeds = design == nullptr ? 0 : design->feeds.size();
+  const std::size_t rows = std::max<std::size_t>(feeds, 1);
+  for (std::size_t f = 0; f < rows; ++f) {
+    ResultCells cells(csv, &json);
+    cells.open({}, '{');
+    const FeedResults* feed = nullptr;
+    if (results.possible && f < results.feeds.size()) feed = &results.feeds[f];
+    writeRow(cells, &results, f < feeds ? &design->feeds[f] : nullptr, feed);
+    cells.close('}');
+    csv += '\n';
+    json += '\n';
+  }
+  return rows;
+}
+
+std::string ResultsTable::jsonRow(const CombinationResults& results,
+                                  std::size_t feed) const {
+  std::string csv;
+  std::string json;
+  appendRows(results, csv, json);
+  std::size_t start = 0;
+  for (std::size_t row = 0; row < feed; ++row) start = json.find('\n', start) + 1;
+  return json.substr(start, json.find('\n', start) - start);
+}
+
+void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* results,
+                            const Feed* feedValues, const FeedResults* feed) const {
+  const Study* one = results ? &results->values : nullptr;
+  const Design* design = one && !one->designs.empty() ? &one->designs.front() : nullptr;
+  cells.jsonOnly("type", "\"row\"");
+  // Where the row stands.
+  if (results) {
+    cells.whole("combination", results->index + 1);
+    cells.whole("design", results->design + 1);
+    if (feedValues) {
+      cells.whole("feed",
+                  static_cast<std::uint64_t>(feedValues - &design->feeds.front()) + 1);
+    } else {
+      cells.null("feed");
+    }
+  } else {
+    for (const char* key : {"combination", "design", "feed"}) cells.null(key);
+  }
+
+  // The inputs.
+  if (one && one->unit) {
+    cells.text("unit", one->unit->label);
+  } else {
+    cells.null("unit");
+  }
+  cells.number("surface_rms", one ? one->surfaceRms : std::nullopt);
+  cells.number("blockage_diameter", one ? one->blockageDiameter : std::nullopt);
+  const auto designValue = [&](const Real Design::*member) {
+    return design ? std::optional<Real>(design->*member) : std::nullopt;
+  };
+  cells.number("focal_length", designValue(&Design::focalLength));
+  cells.number("diameter", designValue(&Design::diameter));
+  cells.number("subreflector_diameter", designValue(&Design::subDiameter));
+  cells.number("feed_angle", design ? design->feedAngle : std::nullopt);
+  cells.number("f_over_d", design ? design->fOverD : std::nullopt);
+  if (feedValues) {
+    cells.text("model", modelName(feedValues->model));
+  } else {
+    cells.null("model");
+  }
+  const auto feedValue = [&](const std::optional<Real> Feed::*member) {
+    return feedValues ? feedValues->*member : std::nullopt;
+  };
+  cells.number("beamwidth", feedValue(&Feed::beamwidth));
+  cells.number("level", feedValue(&Feed::level));
+  cells.number("taper", feedValue(&Feed::taper));
+  cells.number("taper_angle", feedValue(&Feed::taperAngle));
+  cells.number("q", feedValue(&Feed::q));
+  if (feedValues && feedValues->file) {
+    cells.text("file", feedValues->file->value);
+  } else {
+    cells.null("file");
+  }
+  cells.number("phase_centre_offset", feedValue(&Feed::phaseCentreOffset));
+  for (const AxisColumn& column : axisColumns_) {
+    const Axis& axis = study_.axes[column.axis];
+    if (results && axisApplies(axis, results->design) &&
+        column.axis < results->choices.size()) {
+      rangeCell(cells, column.name, axis, results->choices[column.axis]);
+    } else {
+      cells.null(column.name);
+    }
+  }
+
+  // The dimensions, when the design can be built.
+  const bool possible = results && results->possible;
+  const std::array<float, 14> dimensions =
+      dimensionValues(possible ? results->dimensions : GregorianDesign{});
+  for (std::size_t i = 0; i < kDimensionKeys.size(); ++i) {
+    if (possible) {
+      cells.number(kDimensionKeys[i], dimensions[i]);
+    } else {
+      cells.null(kDimensionKeys[i]);
+    }
+  }
+  if (feed && feed->legacy) {
+    cells.number("spillover_loss_db", feed->legacy->spilloverDb);
+    cells.number("amplitude_taper_db", feed->legacy->taperDb);
+  } else {
+    cells.null("spillover_loss_db");
+    cells.null("amplitude_taper_db");
+  }
+
+  // The budget.
+  cells.open("budget", '{');
+  const std::array<double, 5> budget =
+      feed ? std::array<double, 5>{feed->budget.spilloverEfficiency,
+                                   feed->budget.illuminationEfficiency,
+                                   feed->budget.phaseEfficiency,
+                                   feed->budget.blockageEfficiency,
+                                   feed->budget.apertureEfficiency}
+           : std::array<double, 5>{kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNoNumber};
+  for (std::size_t i = 0; i < kFeedBudgetKeys.size(); ++i)
+    cells.number(kFeedBudgetKeys[i], budget[i]);
+  cells.open("frequencies", '[');
+  // Each angular pattern of the feed; CSV has as many groups as the feed
+  // with the most, empty past this feed's.
+  std::size_t written = 0;
+  const std::vector<Pattern>* patterns = feedValues ? &feedValues->patterns : nullptr;
+  if (patterns) {
+    for (const Pattern& pattern : *patterns) {
+      if (pattern.kind != PatternKind::Angular) continue;
+      cells.setSuffix("_" + std::to_string(written + 1));
+      cells.open({}, '{');
+      const FrequencyFigures* figures = feed && written < feed->frequencies.size()
+                                            ? &feed->frequencies[written]
+                                            : nullptr;
+      cells.number(kFrequencyKeys[0], pattern.frequency.value);
+      const BeamFigures& f = figures ? figures->figures : kNoFigures;
+      const std::array<double, 7> values = {f.surfaceEfficiency, f.apertureEfficiency,
+                                            f.gainDbi,           f.halfPowerBeamwidthDeg,
+                                            f.firstNullDeg,      f.firstSidelobeDb,
+                                            f.peakSidelobeDb};
+      for (std::size_t i = 0; i < values.size(); ++i)
+        cells.number(kFrequencyKeys[i + 1], values[i]);
+      // Why a beam figure is empty, where visible space or the work's bound
+      // says so.
+      const std::vector<std::string> warnings = beamWarnings(pattern.frequency.value, f);
+      if (warnings.empty()) {
+        cells.null(kFrequencyKeys[8]);
+      } else {
+        cells.text(kFrequencyKeys[8], warnings.front());
+      }
+      cells.close('}');
+      ++written;
+    }
+  }
+  for (; written < frequencyColumns_; ++written) {
+    cells.setSuffix("_" + std::to_string(written + 1));
+    for (const std::string_view key : kFrequencyKeys) cells.csvOnlyNull(key);
+  }
+  cells.setSuffix({});
+  cells.close(']');
+  cells.close('}');
+}
+
+}  // namespace gregorian

@@ -1,0 +1,166 @@
+#include "study_runs/row_evaluation.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <system_error>
+
+#include "feeds/beamwidth_feed.h"
+#include "feeds/cosq_feed.h"
+#include "feeds/gaussian_feed.h"
+
+namespace gregorian {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool possibleDesign(const GregorianDesign& design) {
+  const DesignFaults faults = checkDesign(design);
+  return !faults.mainDiameterNotPositive && !faults.subNotBelowMain &&
+         !faults.feedAngleNotBelow180 && !faults.dimensionsNotFinite;
+}
+
+std::optional<double> accurateOptional(const std::optional<Real>& real) {
+  if (!real) return std::nullopt;
+  return accurateValue(*real);
+}
+
+FeedResults feedResults(const Study& one, const Design& design,
+                        const GregorianDesign& dimensions, std::size_t f,
+                        const MeasuredPatterns& patterns) {
+  const Feed& feed = design.feeds[f];
+  FeedResults results;
+  results.feed = f;
+  if (feed.model == FeedModelKind::Beamwidth && feed.beamwidth && feed.level) {
+    // As the dialog applies a typed feed to the design's aperture.
+    ApertureDistribution aperture;
+    tabulateAperture(dimensions, aperture);
+    illuminate(dialogFeed, {feed.beamwidth->value, feed.level->value},
+               dimensions.feedHalfAngle, aperture);
+    results.legacy = FeedLosses{aperture.spilloverLossDb, aperture.amplitudeTaperDb};
+  }
+
+  BudgetInputs inputs;
+  inputs.blockageDiameter = accurateOptional(one.blockageDiameter);
+  inputs.surfaceRms = accurateOptional(one.surfaceRms);
+  if (feed.phaseCentreOffset)
+    inputs.phaseCentreOffset = accurateValue(*feed.phaseCentreOffset);
+  std::vector<const Pattern*> angular;
+  for (const Pattern& pattern : feed.patterns) {
+    if (pattern.kind == PatternKind::Angular) angular.push_back(&pattern);
+  }
+  const std::shared_ptr<const FeedModel> model = feedModelOf(feed, patterns);
+  std::optional<double> firstWavelength;
+  if (!angular.empty())
+    firstWavelength = studyWavelength(one, angular.front()->frequency);
+  constexpr FeedBudget kUnknown{kNaN, kNaN, kNaN, kNaN, kNaN};
+  results.budget =
+      model ? computeFeedBudget(dimensions, *model, inputs, firstWavelength) : kUnknown;
+  for (const Pattern* pattern : angular) {
+    FrequencyFigures figures;
+    figures.frequencyGHz = pattern->frequency.value;
+    if (model) {
+      figures.figures = computeBeamFigures(dimensions, *model, inputs,
+                                           studyWavelength(one, pattern->frequency));
+    }
+    results.frequencies.push_back(figures);
+  }
+  return results;
+}
+
+}  // namespace
+
+std::string MeasuredPatterns::load(const Study& study,
+                                   const std::filesystem::path& folder) {
+  for (const Design& design : study.designs) {
+    for (const Feed& feed : design.feeds) {
+      if (feed.model != FeedModelKind::Measured || !feed.file) continue;
+      const std::string& name = feed.file->value;
+      if (feeds_.count(name) != 0) continue;
+      MeasuredPatternRead read = readMeasuredPattern((folder / name).string());
+      if (!read.pattern) return read.error;
+      feeds_[name] = std::make_shared<const MeasuredFeed>(std::move(*read.pattern));
+    }
+  }
+  return {};
+}
+
+const MeasuredFeed* MeasuredPatterns::find(const std::string& name) const {
+  const auto found = feeds_.find(name);
+  return found == feeds_.end() ? nullptr : found->second.get();
+}
+
+std::shared_ptr<const FeedModel> feedModelOf(const Feed& feed,
+                                             const MeasuredPatterns& patterns) {
+  switch (feed.model) {
+    case FeedModelKind::Beamwidth:
+      if (!feed.beamwidth || !feed.level) return nullptr;
+      return std::make_shared<const BeamwidthFeed>(
+          FeedRequest{feed.beamwidth->value, feed.level->value});
+    case FeedModelKind::Gaussian:
+      if (!feed.taper || !feed.taperAngle) return nullptr;
+      return std::make_shared<const GaussianFeed>(accurateValue(*feed.taper),
+                                                  accurateValue(*feed.taperAngle));
+    case FeedModelKind::CosQ:
+      if (!feed.q) return nullptr;
+      return std::make_shared<const CosQFeed>(accurateValue(*feed.q));
+    case FeedModelKind::Measured: {
+      if (!feed.file) return nullptr;
+      const MeasuredFeed* measured = patterns.find(feed.file->value);
+      // Shared without ownership: patterns outlives every row.
+      return measured
+                 ? std::shared_ptr<const FeedModel>(std::shared_ptr<void>(), measured)
+                 : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+double accurateValue(const Real& real) {
+  std::string_view text = real.text;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return static_cast<double>(real.value);
+  return value;
+}
+
+double studyWavelength(const Study& study, const Real& frequencyGHz) {
+  if (study.unit == nullptr) return kNaN;
+  return wavelengthInUnit(accurateValue(frequencyGHz), exactMetres(*study.unit));
+}
+
+CombinationResults computeDesignResults(const Study& one,
+                                        const MeasuredPatterns& patterns) {
+  CombinationResults results;
+  results.values = one;
+  if (one.designs.empty()) return results;
+  const Design& design = one.designs.front();
+  // The study refuses an f/D of 0, so no design keeps an earlier one's angle.
+  const DesignInputs inputs{design.focalLength.value, design.diameter.value,
+                            design.subDiameter.value, typedFOverD(design).value};
+  results.dimensions = computeDesign(inputs, 0.0f).design;
+  results.possible = possibleDesign(results.dimensions);
+  if (!results.possible) return results;
+  for (std::size_t f = 0; f < design.feeds.size(); ++f) {
+    results.feeds.push_back(feedResults(one, design, results.dimensions, f, patterns));
+  }
+  return results;
+}
+
+CombinationResults computeCombination(const Study& study, std::uint64_t index,
+                                      const MeasuredPatterns& patterns) {
+  const Combination combination = locateCombination(study, index);
+  CombinationResults results =
+      computeDesignResults(combinationStudy(study, combination), patterns);
+  results.index = index;
+  results.design = combination.design;
+  results.choices = combination.choices;
+  return results;
+}
+
+}  // namespace gregorian
