@@ -7,6 +7,7 @@
 #include "geometry/conics.h"
 #include "geometry/design.h"
 #include "physical_optics/generatrix.h"
+#include "physical_optics/parallel.h"
 #include "physical_optics/ring_kernel.h"
 
 namespace gregorian {
@@ -142,8 +143,9 @@ PoAntenna solveAntenna(const GregorianDesign& design, const FeedModel& feed,
     shadowed =
         sampleCurve(s, mainReflectorCurve(s, s.innerRadius, block), wavelength, ppw);
   }
-  MainCurrents main = mainReflectorCurrents(std::move(lit), std::move(shadowed), a.sub,
-                                            a.feed, sampling.azimuthMargin, threads);
+  MainCurrents main =
+      mainReflectorCurrents(std::move(lit), std::move(shadowed), a.sub, a.feed,
+                            sampling.azimuthMargin, threadCount(threads));
   a.mainLit = std::move(main.lit);
   a.mainShadowed = std::move(main.shadowed);
   a.ringSamples = main.ringSamples;
