@@ -7,6 +7,7 @@
 #include "geometry/conics.h"
 #include "geometry/design.h"
 #include "physical_optics/generatrix.h"
+#include "physical_optics/parallel.h"
 #include "physical_optics/ring_kernel.h"
 
 namespace gregorian {
@@ -21,6 +22,9 @@ constexpr double kSmallestSubreflector = 2.0;
 constexpr double kMostKernelEvaluations = 1e13;
 constexpr double kMostRingBytes = 4e9;
 constexpr double kRingSampleBytes = 15.0 * sizeof(double);
+// Nodes along one generatrix: a million is a reflector of some 160,000
+// wavelengths.
+constexpr double kMostNodes = 1e6;
 
 std::string number(double x) {
   char text[32];
@@ -54,7 +58,10 @@ std::vector<std::string> samplingRefusals(const ExactSurfaces& s,
       (inputs.blockageDiameter ? kPanelNodes : 0);
   const double rings = plannedRingSamples(s, k, subNodes, sampling.azimuthMargin);
   const double evaluations = rings * mainNodes;
-  if (!(evaluations <= kMostKernelEvaluations)) {
+  if (!(subNodes <= kMostNodes && mainNodes <= kMostNodes)) {
+    out.push_back("physical optics would need " + number(std::max(subNodes, mainNodes)) +
+                  " nodes along a reflector's generatrix: refused");
+  } else if (!(evaluations <= kMostKernelEvaluations)) {
     out.push_back("physical optics would take " + number(evaluations) +
                   " kernel evaluations, more than a day of work: refused");
   } else if (!(rings * kRingSampleBytes <= kMostRingBytes)) {
@@ -142,8 +149,9 @@ PoAntenna solveAntenna(const GregorianDesign& design, const FeedModel& feed,
     shadowed =
         sampleCurve(s, mainReflectorCurve(s, s.innerRadius, block), wavelength, ppw);
   }
-  MainCurrents main = mainReflectorCurrents(std::move(lit), std::move(shadowed), a.sub,
-                                            a.feed, sampling.azimuthMargin, threads);
+  MainCurrents main =
+      mainReflectorCurrents(std::move(lit), std::move(shadowed), a.sub, a.feed,
+                            sampling.azimuthMargin, threadCount(threads));
   a.mainLit = std::move(main.lit);
   a.mainShadowed = std::move(main.shadowed);
   a.ringSamples = main.ringSamples;

@@ -95,7 +95,7 @@ PoBeam readBeam(const PoAntenna& antenna, int threads) {
   std::vector<FarField> field(count);
   for (std::size_t i = 0; i < count; ++i)
     theta[i] = end * static_cast<double>(i) / (count - 1);
-  parallelFor(count, threads,
+  parallelFor(count, threadCount(threads),
               [&](std::size_t i) { field[i] = antenna.farField(theta[i]); });
 
   const double peak = std::norm(field[0].a);

@@ -29,6 +29,7 @@ inline constexpr double kScanReachU = 64.0;
 // axis to the scan's end, every plane from the same directions; each
 // crossing of half power refined by TOMS748, each null and lobe by
 // Brent's method on the power, all to 1e-10 degrees or better.
+// threads 0 uses every core.
 PoBeam readBeam(const PoAntenna& antenna, int threads);
 
 }  // namespace gregorian

@@ -189,7 +189,11 @@ double pathStretch(double rho, double z, const std::vector<MeridianFieldPoint>& 
 }
 
 int ringAzimuths(double k, double rho, double stretch, int margin) {
-  const int n = static_cast<int>(std::ceil(k * rho * stretch)) + margin;
+  // A count beyond any memory is cut short rather than overflowed: the
+  // analysis refuses such a sampling before it builds the rings.
+  constexpr double kMostAzimuths = 1e9;
+  const int n =
+      static_cast<int>(std::min(std::ceil(k * rho * stretch), kMostAzimuths)) + margin;
   return n + n % 2;
 }
 

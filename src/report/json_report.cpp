@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "illumination/efficiency.h"
+#include "dialog_method/efficiency.h"
 #include "report/warnings.h"
 #include "version.h"
 

@@ -224,7 +224,7 @@ TEST(BodyOfRevolutionTest, ExampleAgainstBruteForceSurfaceSum) {
   // The largest lobe of the three planes is the H plane's first.
   EXPECT_EQ(f.peak_sidelobe_db, f.first_sidelobe_h_db);
   EXPECT_EQ(f.blockage_db, 0.0);
-  // The accurate budget's gain, for comparison (tests/budget).
+  // The accurate budget's gain, for comparison (tests/accurate).
   EXPECT_NEAR(f.go_gain_dbi, 46.689750859693777, 1e-10);
 }
 

@@ -68,7 +68,7 @@ bool hasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
 
-// tests/budget/reference_budget.py, an independent 30-digit calculation:
+// tests/accurate/reference_budget.py, an independent 30-digit calculation:
 // blockage 0.66253626548205172, Ruze at 12 GHz 0.93870599278527021, gain
 // 44.62714331810187 dBi (46.689750859693777 without either).
 constexpr double kBlockage = 0.66253626548205172;
