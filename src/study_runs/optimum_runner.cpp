@@ -9,6 +9,7 @@
 #include "io/session_files.h"
 #include "io/shown_text.h"
 #include "report/warnings.h"
+#include "study/goals.h"
 #include "study_runs/optimum_search.h"
 #include "study_runs/results_table.h"
 #include "study_runs/row_evaluation.h"
@@ -105,7 +106,8 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
     const std::unique_ptr<ReportFile> logFile =
         files.create(context.folder / context.names.log, "report log");
     Destination log(logFile->stream());
-    writeTextLine(log, " Optimum of " + shownName(study.fileName) + ": the largest " +
+    writeTextLine(log, " Optimum of " + shownName(study.fileName) + ": the " +
+                           std::string(directionWord(goalRow(goal).direction)) + " " +
                            std::string(goalKey(goal)));
     for (const DesignOptimum& optimum : optima) {
       const std::string found = hasOptimum(optimum) ? chosenText(optimum) + ", " +

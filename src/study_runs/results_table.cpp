@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "report/warnings.h"
+#include "study/feed_catalog.h"
+#include "study/study_values.h"
 
 namespace gregorian {
 
@@ -18,37 +20,6 @@ namespace {
 constexpr int kSchema = 1;
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 const BeamFigures kNoFigures{};
-
-bool isScalarInput(Field field) {
-  switch (field) {
-    case Field::Machining:
-    case Field::SubTableRange:
-    case Field::SubSplineRange:
-    case Field::MainTableRange:
-    case Field::MainSplineRange:
-    case Field::PatternRange:
-    case Field::SweepFixed:
-    case Field::SweepRange:
-    case Field::Frequency:
-      return false;
-    default:
-      return true;
-  }
-}
-
-std::string_view modelName(FeedModelKind model) {
-  switch (model) {
-    case FeedModelKind::Beamwidth:
-      return "beamwidth";
-    case FeedModelKind::Gaussian:
-      return "gaussian";
-    case FeedModelKind::CosQ:
-      return "cosq";
-    case FeedModelKind::Measured:
-      return "measured";
-  }
-  return "";
-}
 
 template <typename T>
 void appendShortest(std::string& out, T value) {
@@ -232,7 +203,7 @@ void rangeCell(ResultCells& cells, std::string_view key, const Axis& axis,
 
 ResultsTable::ResultsTable(const Study& study) : study_(study) {
   for (std::size_t a = 0; a < study.axes.size(); ++a) {
-    if (!isScalarInput(study.axes[a].field.field))
+    if (!studyValue(study.axes[a].field.field).ownColumn)
       axisColumns_.push_back({a, study.axes[a].path});
   }
   for (const Design& design : study.designs) {
@@ -330,24 +301,30 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   cells.number("feed_angle", design ? design->feedAngle : std::nullopt);
   cells.number("f_over_d", design ? design->fOverD : std::nullopt);
   if (feedValues) {
-    cells.text("model", modelName(feedValues->model));
+    cells.text("model", feedLaw(feedValues->model).name);
   } else {
     cells.null("model");
   }
-  const auto feedValue = [&](const std::optional<Real> Feed::*member) {
-    return feedValues ? feedValues->*member : std::nullopt;
-  };
-  cells.number("beamwidth", feedValue(&Feed::beamwidth));
-  cells.number("level", feedValue(&Feed::level));
-  cells.number("taper", feedValue(&Feed::taper));
-  cells.number("taper_angle", feedValue(&Feed::taperAngle));
-  cells.number("q", feedValue(&Feed::q));
-  if (feedValues && feedValues->file) {
-    cells.text("file", feedValues->file->value);
-  } else {
-    cells.null("file");
+  // Every law's parameters, in the catalog's order.
+  for (const FeedLawRow& law : feedLaws()) {
+    for (const FeedParameter& parameter : law.parameters) {
+      switch (parameter.kind) {
+        case FeedParameter::Kind::Number:
+          cells.number(parameter.key,
+                       feedValues ? feedValues->*parameter.number : std::nullopt);
+          break;
+        case FeedParameter::Kind::File:
+          if (feedValues && feedValues->file) {
+            cells.text(parameter.key, feedValues->file->value);
+          } else {
+            cells.null(parameter.key);
+          }
+          break;
+      }
+    }
   }
-  cells.number("phase_centre_offset", feedValue(&Feed::phaseCentreOffset));
+  cells.number("phase_centre_offset",
+               feedValues ? feedValues->phaseCentreOffset : std::nullopt);
   for (const AxisColumn& column : axisColumns_) {
     const Axis& axis = study_.axes[column.axis];
     if (results && axisApplies(axis, results->design) &&

@@ -86,10 +86,6 @@ CombinationResults computeDesignResults(const Study& one,
 std::shared_ptr<const FeedModel> feedModelOf(const Feed& feed,
                                              const MeasuredPatterns& patterns);
 
-// A real of the study in double precision, from its text: the budget's
-// inputs are not rounded to single precision on their way in.
-double accurateValue(const Real& real);
-
 // The wavelength, in the study's unit, of a frequency in GHz; NaN for a
 // frequency that is not positive.
 double studyWavelength(const Study& study, const Real& frequencyGHz);

@@ -13,6 +13,7 @@
 #include "report/figure_study.h"
 #include "report/warnings.h"
 #include "study/combinations.h"
+#include "study/study_values.h"
 #include "study_runs/progress_bar.h"
 #include "study_runs/results_table.h"
 #include "study_runs/row_evaluation.h"
@@ -73,22 +74,8 @@ std::optional<std::size_t> plottedAxis(const Study& study) {
 // The key's name with its unit, for the picture's axis.
 std::string valueLabel(const Study& study, Field field) {
   const std::string key(keyOf(field));
-  switch (field) {
-    case Field::FeedAngle:
-    case Field::Beamwidth:
-    case Field::TaperAngle:
-      return key + " (degrees)";
-    case Field::Level:
-    case Field::Taper:
-      return key + " (dB)";
-    case Field::Frequency:
-      return key + " (GHz)";
-    case Field::FOverD:
-    case Field::Q:
-      return key;
-    default:
-      return study.unit ? key + " (" + std::string(study.unit->label) + ")" : key;
-  }
+  const std::string_view unit = unitLabel(study, studyValue(field).unit);
+  return unit.empty() ? key : key + " (" + std::string(unit) + ")";
 }
 
 std::vector<FigureSample> samplesOf(const Study& study, const CombinationResults& results,
