@@ -205,13 +205,15 @@ ProgramOptions parseProgramOptions(std::span<const char* const> arguments) {
   const auto named = [](const std::string& name) {
     return name.empty() ? std::string("the name is empty") : std::string();
   };
-  CLI::Option* plots = app.add_option("--plots", options.plotsFolder)
+  std::optional<std::string> plotsFolder;
+  std::optional<std::string> jsonFile;
+  CLI::Option* plots = app.add_option("--plots", plotsFolder)
                            ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
                            ->check(named);
-  CLI::Option* json = app.add_option("--json", options.jsonFile)
+  CLI::Option* json = app.add_option("--json", jsonFile)
                           ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
                           ->check(named);
-  CLI::Option* budget = app.add_flag("--budget", options.budget)
+  CLI::Option* budget = app.add_flag("--budget", options.outputs.budget)
                             ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   // Help and version answer alone.
   for (CLI::Option* option : {versionFlag, plots, json, budget})
@@ -268,6 +270,8 @@ ProgramOptions parseProgramOptions(std::span<const char* const> arguments) {
     options.message = err.str();
     return options;
   }
+  if (plotsFolder) options.outputs.plotsFolder = *plotsFolder;
+  if (jsonFile) options.outputs.jsonFile = *jsonFile;
   if (study->parsed()) {
     if (help || version) return refuse();
     options.action = ProgramOptions::Action::Study;

@@ -118,15 +118,16 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
                              std::to_string(optimum.feed + 1) + ": " + found + " (" +
                              std::to_string(optimum.evaluations) + " designs tried)");
     }
-    if (study.detail || context.plotsFolder) {
+    if (study.detail || context.outputs.plotsFolder) {
       for (const DesignOptimum& optimum : optima) {
         if (!hasOptimum(optimum)) continue;
         std::string sections;
         std::optional<std::filesystem::path> pictures;
-        if (context.plotsFolder) {
-          pictures = *context.plotsFolder / optimumFolderName(optimum.design + 1);
+        if (context.outputs.plotsFolder) {
+          pictures = *context.outputs.plotsFolder / optimumFolderName(optimum.design + 1);
         }
-        if (!dialogLogOf(optimum.results.values, err, pictures, context.budget, sections))
+        if (!dialogLogOf(optimum.results.values, err, pictures, context.outputs.budget,
+                         sections))
           return 2;
         if (study.detail) logFile->stream() << sections;
       }
@@ -157,11 +158,11 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
     }
   }
   std::vector<std::string> wrote = context.plan.shownOutputs();
-  if (context.plotsFolder) {
+  if (context.outputs.plotsFolder) {
     // The pictures of each optimum, as the dialog draws them.
     for (const DesignOptimum& optimum : optima) {
       if (!hasOptimum(optimum)) continue;
-      wrote.push_back(shownName((std::filesystem::path(context.plotsTyped) /
+      wrote.push_back(shownName((*context.typed.plotsFolder /
                                  optimumFolderName(optimum.design + 1) / "index.html")
                                     .string()));
     }

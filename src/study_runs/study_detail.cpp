@@ -48,8 +48,8 @@ bool dialogLogOf(const Study& one, std::ostream& err,
   std::ostringstream console;
   LogText capture(logText);
   DialogOptions options;
-  options.plotsFolder = plotsFolder;
-  options.budget = budget;
+  options.outputs.plotsFolder = plotsFolder;
+  options.outputs.budget = budget;
   options.moreReports.push_back(&capture);
   return runDialog(in, console, err, {}, options) == 0;
 }

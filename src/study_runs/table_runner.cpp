@@ -115,7 +115,7 @@ std::vector<std::string> writeEfficiencyFigures(const StudyContext& context,
   }
   std::vector<std::string> written;
   if (figures.empty()) return written;
-  const std::filesystem::path& folder = *context.plotsFolder;
+  const std::filesystem::path& folder = *context.outputs.plotsFolder;
   files.createFolder(folder, "pictures folder");
   const Axis& axis = study.axes[axisIndex];
   for (auto& [key, figure] : figures) {
@@ -136,8 +136,7 @@ std::vector<std::string> writeEfficiencyFigures(const StudyContext& context,
     csv->stream() << efficiencyCsv(figure);
     svg->commit();
     csv->commit();
-    written.push_back(shownName(
-        (std::filesystem::path(context.plotsTyped) / (stem + ".svg")).string()));
+    written.push_back(shownName((*context.typed.plotsFolder / (stem + ".svg")).string()));
   }
   return written;
 }
@@ -218,7 +217,7 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
   std::vector<FigureSample> samples;
   std::vector<std::string> pictures;
   const std::optional<std::size_t> figureAxis =
-      context.plotsFolder ? plottedAxis(study) : std::nullopt;
+      context.outputs.plotsFolder ? plottedAxis(study) : std::nullopt;
   try {
     const std::unique_ptr<ReportFile> csv =
         files.create(context.folder / context.names.table, "results table");
@@ -290,11 +289,11 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
                  ": " + chosenValues(study, combination));
         std::string sections;
         std::optional<std::filesystem::path> sectionPictures;
-        if (context.plotsFolder) {
-          sectionPictures = *context.plotsFolder / combinationFolderName(k + 1);
+        if (context.outputs.plotsFolder) {
+          sectionPictures = *context.outputs.plotsFolder / combinationFolderName(k + 1);
         }
         if (!dialogLogOf(combinationStudy(study, combination), err, sectionPictures,
-                         context.budget, sections))
+                         context.outputs.budget, sections))
           return 2;
         log.text(sections);
       }

@@ -152,8 +152,8 @@ TEST(ProgramOptionsTest, StudyTakesItsFileOverridesAndOptions) {
   ASSERT_TRUE(options.study.shard.has_value());
   EXPECT_EQ(options.study.shard->index, 2u);
   EXPECT_EQ(options.study.shard->count, 5u);
-  EXPECT_EQ(options.plotsFolder, "pics");
-  EXPECT_EQ(options.jsonFile, "r.jsonl");
+  EXPECT_EQ(options.outputs.plotsFolder, "pics");
+  EXPECT_EQ(options.outputs.jsonFile, "r.jsonl");
 
   const ProgramOptions bare =
       parseProgramOptions(std::vector<const char*>{"study", "b.toml"});

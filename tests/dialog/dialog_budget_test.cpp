@@ -47,7 +47,7 @@ TEST(DialogBudgetTest, BudgetBesideTheDialogsNumbersWhichStayAsTheyAre) {
   const SessionRun without = runSession(kRingFocus, plain);
   ScratchFolder budgeted;
   SessionSetup setup;
-  setup.options.budget = true;
+  setup.options.outputs.budget = true;
   const SessionRun with = runSession(kRingFocus, budgeted, setup);
   ASSERT_EQ(with.status, 0) << with.err;
   EXPECT_EQ(with.err, without.err);
@@ -77,8 +77,8 @@ TEST(DialogBudgetTest, BudgetBesideTheDialogsNumbersWhichStayAsTheyAre) {
 TEST(DialogBudgetTest, ResultsFileHoldsTheBudgetInFullPrecision) {
   ScratchFolder folder;
   SessionSetup setup;
-  setup.options.budget = true;
-  setup.options.jsonFile = "results.jsonl";
+  setup.options.outputs.budget = true;
+  setup.options.outputs.jsonFile = "results.jsonl";
   const SessionRun run = runSession(kRingFocus, folder, setup);
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream in(folder.path() / "results.jsonl");
@@ -119,8 +119,8 @@ TEST(DialogBudgetTest, FiguresBeyondVisibleSpaceAreWarnedOf) {
   lines[14] = "0.16655";  // GHz: D/lambda = 0.99999
   ScratchFolder folder;
   SessionSetup setup;
-  setup.options.budget = true;
-  setup.options.jsonFile = "results.jsonl";
+  setup.options.outputs.budget = true;
+  setup.options.outputs.jsonFile = "results.jsonl";
   const SessionRun run = runSession(lines, folder, setup);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string warning =
@@ -138,7 +138,7 @@ TEST(DialogBudgetTest, FiguresBeyondVisibleSpaceAreWarnedOf) {
 TEST(DialogBudgetTest, WithoutTheOptionNoBudgetInTheResultsFile) {
   ScratchFolder folder;
   SessionSetup setup;
-  setup.options.jsonFile = "results.jsonl";
+  setup.options.outputs.jsonFile = "results.jsonl";
   const SessionRun run = runSession(kRingFocus, folder, setup);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(readFile(folder.path() / "results.jsonl").find("budget"), std::string::npos);
@@ -150,7 +150,7 @@ TEST(DialogBudgetTest, ImpossibleDesignsReportNaN) {
   lines[3] = "2000";  // Ds > D
   ScratchFolder folder;
   SessionSetup setup;
-  setup.options.budget = true;
+  setup.options.outputs.budget = true;
   const SessionRun run = runSession(lines, folder, setup);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.log.find(" Spillover:            NaN"), std::string::npos) << run.log;

@@ -279,8 +279,8 @@ TEST(StudyTableDialogTest, RowsHoldTheDialogsNumbers) {
 
   ScratchFolder dialog;
   SessionSetup setup;
-  setup.options.jsonFile = "dialog.jsonl";
-  setup.options.budget = true;
+  setup.options.outputs.jsonFile = "dialog.jsonl";
+  setup.options.outputs.budget = true;
   ASSERT_EQ(
       runSession(linesOf(readFile(examples / "ring_focus_complete.txt")), dialog, setup)
           .status,
