@@ -42,14 +42,6 @@ struct ProgramOptions {
   StudyCommand study;
 };
 
-// Two alternatives, one line each.
-inline constexpr const char* kUsageText =
-    "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n"
-    "       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json FILE] "
-    "[--budget] [--threads N] [--shard K/N]";
-// What --help prints.
-extern const char* const kHelpText;
-
 // The arguments after the program's name.
 ProgramOptions parseProgramOptions(std::span<const char* const> arguments);
 

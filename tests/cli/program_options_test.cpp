@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_table.h"
 #include "cli/options.h"
 #include "cli/program.h"
 #include "support/session_runner.h"
@@ -32,7 +33,7 @@ TEST(ProgramOptionsTest, HelpStatesTheSessionAndItsConventions) {
   const ProgramRun o = run({"--help"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.err, "");
-  EXPECT_EQ(o.out.rfind(std::string(kUsageText) + "\n\n", 0), 0u);
+  EXPECT_EQ(o.out.rfind(usageText() + "\n\n", 0), 0u);
   for (const char* said :
        {"the full angle between the two directions at the",
         "in dB below the peak, typed as a positive",
