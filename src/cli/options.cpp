@@ -51,6 +51,83 @@ class HelpFormatter final : public CLI::FormatterBase {
   }
 };
 
+// A name given on the command line is refused empty.
+std::string emptyName(const std::string& name) {
+  return name.empty() ? std::string("the name is empty") : std::string();
+}
+
+// Where the value of an output option that takes a name is held until the
+// line is parsed.
+using OutputNames = std::vector<std::pair<const OptionRow*, std::optional<std::string>>>;
+
+// The output options, as the table lists them.
+std::vector<CLI::Option*> addOutputOptions(CLI::App& app, OutputOptions& outputs,
+                                           OutputNames& names) {
+  std::vector<CLI::Option*> added;
+  names.reserve(optionRows().size());
+  for (const OptionRow& row : optionRows()) {
+    if (row.scope != OptionScope::Output) continue;
+    const std::string name(row.name);
+    if (row.flag != nullptr) {
+      added.push_back(app.add_flag(name, outputs.*row.flag));
+    } else {
+      std::optional<std::string>& value = names.emplace_back(&row, std::nullopt).second;
+      added.push_back(app.add_option(name, value)->check(emptyName));
+    }
+    added.back()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+  }
+  return added;
+}
+
+// The study subcommand: the output options, given after it, fall through
+// to the program's.
+CLI::App* addStudyCommand(CLI::App& app, StudyCommand& command, std::string& threads,
+                          std::string& shard) {
+  CLI::App* study = app.add_subcommand("study");
+  study->set_help_flag();
+  study->fallthrough();
+  study->add_option("FILE", command.file)->required()->check(emptyName);
+  study->add_option("KEY=VALUE", command.overrides);
+  study->add_option("--threads", threads)
+      ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
+      ->check([](const std::string& text) {
+        return threadCount(text)
+                   ? std::string()
+                   : "takes a whole number from 1 to " + std::to_string(kMaxThreads) +
+                         ", not " + shownValue(text);
+      });
+  study->add_option("--shard", shard)
+      ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
+      ->check([](const std::string& text) {
+        return parseShard(text)
+                   ? std::string()
+                   : "takes K/N, whole numbers with 1 <= K <= N, not " + shownValue(text);
+      });
+  return study;
+}
+
+// Parses the arguments; false after a refusal, which options then hold.
+bool parsed(CLI::App& app, std::span<const char* const> arguments,
+            ProgramOptions& options) {
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    // "--" would end the options and leave nothing to refuse.
+    for (const std::string& argument : reversed) {
+      if (argument == "--") throw CLI::ExtrasError({argument});
+    }
+    app.parse(reversed);
+  } catch (const CLI::ParseError& failure) {
+    std::ostringstream out;
+    std::ostringstream err;
+    app.exit(failure, out, err);
+    options.action = ProgramOptions::Action::Refused;
+    options.message = err.str();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ProgramOptions parseProgramOptions(std::span<const char* const> arguments) {
@@ -69,24 +146,8 @@ ProgramOptions parseProgramOptions(std::span<const char* const> arguments) {
   bool version = false;
   CLI::Option* helpFlag = app.add_flag("--help", help);
   CLI::Option* versionFlag = app.add_flag("--version", version);
-  const auto named = [](const std::string& name) {
-    return name.empty() ? std::string("the name is empty") : std::string();
-  };
-  // The output options, as the table lists them: a name is refused empty.
-  std::vector<CLI::Option*> outputs;
-  std::vector<std::pair<const OptionRow*, std::optional<std::string>>> names;
-  names.reserve(optionRows().size());
-  for (const OptionRow& row : optionRows()) {
-    if (row.scope != OptionScope::Output) continue;
-    const std::string name(row.name);
-    if (row.flag != nullptr) {
-      outputs.push_back(app.add_flag(name, options.outputs.*row.flag));
-    } else {
-      std::optional<std::string>& value = names.emplace_back(&row, std::nullopt).second;
-      outputs.push_back(app.add_option(name, value)->check(named));
-    }
-    outputs.back()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-  }
+  OutputNames names;
+  const std::vector<CLI::Option*> outputs = addOutputOptions(app, options.outputs, names);
   // Help and version answer alone.
   helpFlag->excludes(versionFlag);
   for (CLI::Option* option : outputs) {
@@ -96,59 +157,21 @@ ProgramOptions parseProgramOptions(std::span<const char* const> arguments) {
   for (CLI::Option* flag : {helpFlag, versionFlag}) {
     flag->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   }
-
-  // The study subcommand: --plots and --json, given after it, fall through
-  // to the options above.
   StudyCommand& command = options.study;
-  CLI::App* study = app.add_subcommand("study");
-  study->set_help_flag();
-  study->fallthrough();
-  study->add_option("FILE", command.file)->required()->check(named);
-  study->add_option("KEY=VALUE", command.overrides);
   std::string threads;
   std::string shard;
-  study->add_option("--threads", threads)
-      ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
-      ->check([](const std::string& text) {
-        return threadCount(text)
-                   ? std::string()
-                   : "takes a whole number from 1 to " + std::to_string(kMaxThreads) +
-                         ", not " + shownValue(text);
-      });
-  study->add_option("--shard", shard)
-      ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
-      ->check([](const std::string& text) {
-        return parseShard(text)
-                   ? std::string()
-                   : "takes K/N, whole numbers with 1 <= K <= N, not " + shownValue(text);
-      });
+  CLI::App* study = addStudyCommand(app, command, threads, shard);
 
-  const auto refuse = [&options] {
-    options.action = ProgramOptions::Action::Refused;
-    options.message = usageText() + "\n";
-    return options;
-  };
-  // CLI11 takes the arguments last first.
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-  try {
-    // "--" would end the options and leave nothing to refuse.
-    for (const std::string& argument : reversed) {
-      if (argument == "--") throw CLI::ExtrasError({argument});
-    }
-    app.parse(reversed);
-  } catch (const CLI::ParseError& failure) {
-    std::ostringstream out;
-    std::ostringstream err;
-    app.exit(failure, out, err);
-    options.action = ProgramOptions::Action::Refused;
-    options.message = err.str();
-    return options;
-  }
+  if (!parsed(app, arguments, options)) return options;
   for (const auto& [row, value] : names) {
     if (value) options.outputs.*(row->value) = *value;
   }
   if (study->parsed()) {
-    if (help || version) return refuse();
+    if (help || version) {
+      options.action = ProgramOptions::Action::Refused;
+      options.message = usageText() + "\n";
+      return options;
+    }
     options.action = ProgramOptions::Action::Study;
     if (!threads.empty()) command.threads = *threadCount(threads);
     if (!shard.empty()) command.shard = parseShard(shard);

@@ -270,7 +270,15 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   const Study* one = results ? &results->values : nullptr;
   const Design* design = one && !one->designs.empty() ? &one->designs.front() : nullptr;
   cells.jsonOnly("type", "\"row\"");
-  // Where the row stands.
+  writePlace(cells, results, design, feedValues);
+  writeInputs(cells, results, design, feedValues);
+  writeDimensions(cells, results, feed);
+  writeBudget(cells, feedValues, feed);
+}
+
+// Where the row stands.
+void ResultsTable::writePlace(ResultCells& cells, const CombinationResults* results,
+                              const Design* design, const Feed* feedValues) const {
   if (results) {
     cells.whole("combination", results->index + 1);
     cells.whole("design", results->design + 1);
@@ -283,8 +291,12 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   } else {
     for (const char* key : {"combination", "design", "feed"}) cells.null(key);
   }
+}
 
-  // The inputs.
+// The inputs.
+void ResultsTable::writeInputs(ResultCells& cells, const CombinationResults* results,
+                               const Design* design, const Feed* feedValues) const {
+  const Study* one = results ? &results->values : nullptr;
   if (one && one->unit) {
     cells.text("unit", one->unit->label);
   } else {
@@ -334,8 +346,11 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
       cells.null(column.name);
     }
   }
+}
 
-  // The dimensions, when the design can be built.
+// The dimensions, when the design can be built, and the dialog's losses.
+void ResultsTable::writeDimensions(ResultCells& cells, const CombinationResults* results,
+                                   const FeedResults* feed) const {
   const bool possible = results && results->possible;
   const std::array<float, 14> dimensions =
       dimensionValues(possible ? results->dimensions : GregorianDesign{});
@@ -353,8 +368,11 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
     cells.null("spillover_loss_db");
     cells.null("amplitude_taper_db");
   }
+}
 
-  // The budget.
+// The budget, and the figures at each angular pattern's frequency.
+void ResultsTable::writeBudget(ResultCells& cells, const Feed* feedValues,
+                               const FeedResults* feed) const {
   cells.open("budget", '{');
   const std::array<double, 5> budget =
       feed ? std::array<double, 5>{feed->budget.spilloverEfficiency,

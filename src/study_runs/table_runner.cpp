@@ -197,6 +197,116 @@ class StudyLog {
   Destination out_;
 };
 
+// Every combination of the part computed on every core, its rows written
+// in order to csv and json; the pictures' samples (of figureAxis) kept.
+RowBlock writeRows(const StudyContext& context, const MeasuredPatterns& patterns,
+                   const ResultsTable& table, const Part& part,
+                   const std::optional<std::size_t>& figureAxis, ReportFile& csvFile,
+                   ReportFile& jsonFile, std::ostream& err,
+                   std::vector<FigureSample>& samples) {
+  const Study& study = context.study;
+  const unsigned threads = threadCount(context.command);
+  const std::uint64_t blockSize = std::clamp<std::uint64_t>(
+      part.count / (threads * kBlocksPerThread), 1, kLargestBlock);
+  std::ostream& csv = csvFile.stream();
+  std::ostream& json = jsonFile.stream();
+  RowBlock sums;
+  ProgressBar progress(err, part.count, context.progress);
+  runInOrder<RowBlock>(
+      part.first, part.count, threads, blockSize,
+      [&](std::uint64_t from, std::uint64_t to) {
+        RowBlock block;
+        for (std::uint64_t k = from; k < to; ++k) {
+          const CombinationResults results = computeCombination(study, k, patterns);
+          block.rows += table.appendRows(results, block.csv, block.json);
+          if (figureAxis) {
+            const std::vector<FigureSample> found =
+                samplesOf(study, results, *figureAxis);
+            block.samples.insert(block.samples.end(), found.begin(), found.end());
+          }
+          if (!results.possible) ++block.impossible;
+          block.beamsCut += beamsCutShort(results);
+          ++block.combinations;
+        }
+        return block;
+      },
+      [&](RowBlock& block) {
+        csv << block.csv;
+        json << block.json;
+        sums.combinations += block.combinations;
+        sums.rows += block.rows;
+        sums.impossible += block.impossible;
+        sums.beamsCut += block.beamsCut;
+        samples.insert(samples.end(), block.samples.begin(), block.samples.end());
+        progress.update(sums.combinations);
+      });
+  progress.finish();
+  return sums;
+}
+
+// The log's account of the run, then, with detail, each combination's
+// sections as the dialog writes them. False when a section's dialog failed
+// (it said why on err).
+bool writeStudyLog(const StudyContext& context, StudyLog& log, std::uint64_t total,
+                   const Part& part, const RowBlock& sums, std::ostream& err) {
+  const Study& study = context.study;
+  log.line("Study " + shownName(study.fileName) + ": " +
+           plural(total, "combination", "combinations") + " of " +
+           plural(study.designs.size(), "design", "designs"));
+  if (context.command.shard) {
+    log.line("Shard " + std::to_string(context.command.shard->index) + " of " +
+             std::to_string(context.command.shard->count) + ": " +
+             (part.count == 0 ? std::string("no combinations")
+                              : "combinations " + std::to_string(part.first + 1) +
+                                    " to " + std::to_string(part.first + part.count)));
+  }
+  for (const Axis& axis : study.axes) {
+    log.line("Varied: " + axis.path + ", " + plural(axis.size(), "value", "values"));
+  }
+  log.line("Results: " + shownName(context.names.table) + " and " +
+           shownName(context.names.rows) + ", " + plural(sums.rows, "row", "rows"));
+  log.line("Designs that cannot be built: " + std::to_string(sums.impossible));
+  if (hasExports(study)) {
+    // Every combination would write the same names.
+    log.line("Surface exports: none in a trade study; a study of one design writes them");
+  }
+  if (study.detail) {
+    for (std::uint64_t k = part.first; k < part.first + part.count; ++k) {
+      const Combination combination = locateCombination(study, k);
+      log.text("\n");
+      log.line("Combination " + std::to_string(k + 1) + " of " + std::to_string(total) +
+               ": " + chosenValues(study, combination));
+      std::string sections;
+      std::optional<std::filesystem::path> sectionPictures;
+      if (context.outputs.plotsFolder) {
+        sectionPictures = *context.outputs.plotsFolder / combinationFolderName(k + 1);
+      }
+      if (!dialogLogOf(combinationStudy(study, combination), err, sectionPictures,
+                       context.outputs.budget, sections))
+        return 2;
+      log.text(sections);
+    }
+  }
+  return true;
+}
+
+// What the rows lack, as warnings on standard error.
+void warnOfGaps(const RowBlock& sums, std::ostream& err) {
+  if (sums.impossible > 0) {
+    writeAccountLine(err, "gregorian: warning: " + std::to_string(sums.impossible) +
+                              " of " + std::to_string(sums.combinations) +
+                              " combinations are no design that can be built: their "
+                              "rows hold nulls");
+  }
+  if (sums.beamsCut > 0) {
+    writeAccountLine(err, "gregorian: warning: " + plural(sums.beamsCut, "row", "rows") +
+                              " of " + std::to_string(sums.rows) +
+                              (sums.beamsCut == 1 ? " lacks" : " lack") +
+                              " beam figures that lie beyond visible space or could not "
+                              "be resolved: the column beam_warning says why");
+  }
+}
+
 }  // namespace
 
 int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& err) {
@@ -209,9 +319,6 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
   const std::uint64_t total = combinationCount(study);
   const Part part = partOf(total, context.command.shard);
   const ResultsTable table(study);
-  const unsigned threads = threadCount(context.command);
-  const std::uint64_t blockSize = std::clamp<std::uint64_t>(
-      part.count / (threads * kBlocksPerThread), 1, kLargestBlock);
   SessionFiles files(context.folder, context.standardFiles());
   RowBlock sums;
   std::vector<FigureSample> samples;
@@ -226,78 +333,13 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
     csv->stream() << table.csvHeader();
     json->stream() << table.jsonHeader(
         {context.study.fileName, total, part.first, part.count});
-    ProgressBar progress(err, part.count, context.progress);
-    runInOrder<RowBlock>(
-        part.first, part.count, threads, blockSize,
-        [&](std::uint64_t from, std::uint64_t to) {
-          RowBlock block;
-          for (std::uint64_t k = from; k < to; ++k) {
-            const CombinationResults results = computeCombination(study, k, patterns);
-            block.rows += table.appendRows(results, block.csv, block.json);
-            if (figureAxis) {
-              const std::vector<FigureSample> found =
-                  samplesOf(study, results, *figureAxis);
-              block.samples.insert(block.samples.end(), found.begin(), found.end());
-            }
-            if (!results.possible) ++block.impossible;
-            block.beamsCut += beamsCutShort(results);
-            ++block.combinations;
-          }
-          return block;
-        },
-        [&](RowBlock& block) {
-          csv->stream() << block.csv;
-          json->stream() << block.json;
-          sums.combinations += block.combinations;
-          sums.rows += block.rows;
-          sums.impossible += block.impossible;
-          sums.beamsCut += block.beamsCut;
-          samples.insert(samples.end(), block.samples.begin(), block.samples.end());
-          progress.update(sums.combinations);
-        });
-    progress.finish();
+    sums =
+        writeRows(context, patterns, table, part, figureAxis, *csv, *json, err, samples);
 
     const std::unique_ptr<ReportFile> logFile =
         files.create(context.folder / context.names.log, "report log");
     StudyLog log(logFile->stream());
-    log.line("Study " + shownName(study.fileName) + ": " +
-             plural(total, "combination", "combinations") + " of " +
-             plural(study.designs.size(), "design", "designs"));
-    if (context.command.shard) {
-      log.line("Shard " + std::to_string(context.command.shard->index) + " of " +
-               std::to_string(context.command.shard->count) + ": " +
-               (part.count == 0 ? std::string("no combinations")
-                                : "combinations " + std::to_string(part.first + 1) +
-                                      " to " + std::to_string(part.first + part.count)));
-    }
-    for (const Axis& axis : study.axes) {
-      log.line("Varied: " + axis.path + ", " + plural(axis.size(), "value", "values"));
-    }
-    log.line("Results: " + shownName(context.names.table) + " and " +
-             shownName(context.names.rows) + ", " + plural(sums.rows, "row", "rows"));
-    log.line("Designs that cannot be built: " + std::to_string(sums.impossible));
-    if (hasExports(study)) {
-      // Every combination would write the same names.
-      log.line(
-          "Surface exports: none in a trade study; a study of one design writes them");
-    }
-    if (study.detail) {
-      for (std::uint64_t k = part.first; k < part.first + part.count; ++k) {
-        const Combination combination = locateCombination(study, k);
-        log.text("\n");
-        log.line("Combination " + std::to_string(k + 1) + " of " + std::to_string(total) +
-                 ": " + chosenValues(study, combination));
-        std::string sections;
-        std::optional<std::filesystem::path> sectionPictures;
-        if (context.outputs.plotsFolder) {
-          sectionPictures = *context.outputs.plotsFolder / combinationFolderName(k + 1);
-        }
-        if (!dialogLogOf(combinationStudy(study, combination), err, sectionPictures,
-                         context.outputs.budget, sections))
-          return 2;
-        log.text(sections);
-      }
-    }
+    if (!writeStudyLog(context, log, total, part, sums, err)) return 2;
     if (figureAxis)
       pictures = writeEfficiencyFigures(context, files, samples, *figureAxis);
     csv->commit();
@@ -308,19 +350,7 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
     return 2;
   }
 
-  if (sums.impossible > 0) {
-    writeAccountLine(err, "gregorian: warning: " + std::to_string(sums.impossible) +
-                              " of " + std::to_string(sums.combinations) +
-                              " combinations are no design that can be built: their "
-                              "rows hold nulls");
-  }
-  if (sums.beamsCut > 0) {
-    writeAccountLine(err, "gregorian: warning: " + plural(sums.beamsCut, "row", "rows") +
-                              " of " + std::to_string(sums.rows) +
-                              (sums.beamsCut == 1 ? " lacks" : " lack") +
-                              " beam figures that lie beyond visible space or could not "
-                              "be resolved: the column beam_warning says why");
-  }
+  warnOfGaps(sums, err);
   std::vector<std::string> wrote = context.plan.shownOutputs();
   wrote.insert(wrote.end(), pictures.begin(), pictures.end());
   writeWrote(out, wrote);
