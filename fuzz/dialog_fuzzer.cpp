@@ -203,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream err;
   gregorian::DialogOptions options;
   options.maxTableRows = kMaxTableRows;
-  if (gPlots) options.plotsFolder = "pics";
+  if (gPlots) options.outputs.plotsFolder = "pics";
   int status = -1;
   try {
     status = gregorian::runDialog(in, out, err, folder, options);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/output_options.h"
 #include "study_runs/shard.h"
 #include "version.h"
 
@@ -36,22 +37,10 @@ struct ProgramOptions {
   Action action = Action::Dialog;
   // What Help, Version or Refused print.
   std::string message;
-  // --plots DIR: where the pictures of the session go.
-  std::optional<std::string> plotsFolder;
-  // --json FILE: the results for other programs.
-  std::optional<std::string> jsonFile;
-  // --budget: the accurate efficiency budget and beam figures.
-  bool budget = false;
+  // --plots, --json and --budget.
+  OutputOptions outputs;
   StudyCommand study;
 };
-
-// Two alternatives, one line each.
-inline constexpr const char* kUsageText =
-    "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n"
-    "       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json FILE] "
-    "[--budget] [--threads N] [--shard K/N]";
-// What --help prints.
-extern const char* const kHelpText;
 
 // The arguments after the program's name.
 ProgramOptions parseProgramOptions(std::span<const char* const> arguments);

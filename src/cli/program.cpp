@@ -67,9 +67,7 @@ int runProgram(std::span<const char* const> arguments, std::istream& in,
       break;
   }
   DialogOptions dialog = streams;
-  if (options.plotsFolder) dialog.plotsFolder = *options.plotsFolder;
-  if (options.jsonFile) dialog.jsonFile = *options.jsonFile;
-  dialog.budget = options.budget;
+  dialog.outputs = options.outputs;
   return runDialog(in, out, err, {}, dialog);
 }
 

@@ -38,7 +38,7 @@ bool runDesignPass(Session& s, CarriedState& carried, float focalLength,
 
   runMachiningSection(ask, report, antenna.profile);
   runExportSections(s, antenna);
-  const FeedChoice feeds{s.options().feedLaw, s.options().budget,
+  const FeedChoice feeds{s.options().feedLaw, s.options().outputs.budget,
                          s.options().budgetInputs};
   runApertureSection(ask, report, feeds, antenna.design, carried.aperture);
   runSweepSection(ask, report, feeds, antenna.design.feedHalfAngle, carried.aperture);

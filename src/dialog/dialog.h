@@ -14,6 +14,7 @@
 #include "dialog_method/efficiency.h"
 #include "geometry/range.h"
 #include "io/output_file.h"
+#include "report/output_options.h"
 #include "report/reporter.h"
 
 namespace gregorian {
@@ -41,18 +42,13 @@ struct DialogOptions {
   std::optional<FileIdentity> standardInput;
   std::optional<FileIdentity> standardOutput;
   std::optional<FileIdentity> standardError;
-  // Where the pictures of the session go (--plots); none when empty.
-  std::optional<std::filesystem::path> plotsFolder;
-  // The results file for other programs (--json); none when empty.
-  std::optional<std::filesystem::path> jsonFile;
+  // --plots, --json and --budget.
+  OutputOptions outputs;
   // Reports besides the text and those the options ask for, owned by the
   // caller: each receives every result after them.
   std::vector<Reporter*> moreReports;
   // How the feeds and the sweeps' rows become feed models.
   FeedLaw feedLaw = dialogFeed;
-  // Each feed's accurate budget, and the gain and beam at each frequency,
-  // beside the dialog's own figures (--budget).
-  bool budget = false;
   // The obstruction and surface error a study gives its budget: the dialog
   // has no question for them. No phase centre offset: such a feed is not
   // the dialog's.

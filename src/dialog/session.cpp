@@ -13,11 +13,12 @@ namespace gregorian {
 std::vector<std::unique_ptr<Reporter>> optionalReporters(
     const std::filesystem::path& workDir, const DialogOptions& options) {
   std::vector<std::unique_ptr<Reporter>> reports;
-  if (options.plotsFolder) {
-    reports.push_back(std::make_unique<FigureReport>(workDir / *options.plotsFolder));
+  if (options.outputs.plotsFolder) {
+    reports.push_back(
+        std::make_unique<FigureReport>(workDir / *options.outputs.plotsFolder));
   }
-  if (options.jsonFile) {
-    reports.push_back(std::make_unique<JsonReport>(workDir / *options.jsonFile));
+  if (options.outputs.jsonFile) {
+    reports.push_back(std::make_unique<JsonReport>(workDir / *options.outputs.jsonFile));
   }
   return reports;
 }

@@ -20,38 +20,35 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace gregorian {
 
 inline constexpr std::uint64_t kBlocksAhead = 4;
 
-// Indices first to first + count - 1 in blocks of blockSize (at least 1).
-// compute(from, to) runs on a worker for [from, to); deliver(result) on the
-// calling thread, in order. The first exception of either ends the run and
-// is rethrown here, after every worker has stopped. threads 1 computes on
-// the calling thread alone.
-template <typename Result>
-void runInOrder(std::uint64_t first, std::uint64_t count, unsigned threads,
-                std::uint64_t blockSize,
-                const std::function<Result(std::uint64_t, std::uint64_t)>& compute,
-                const std::function<void(Result&)>& deliver) {
-  blockSize = std::max<std::uint64_t>(blockSize, 1);
-  const std::uint64_t blocks = (count + blockSize - 1) / blockSize;
-  const auto blockRange = [&](std::uint64_t block) {
+// The blocks of indices first to first + count - 1.
+struct IndexBlocks {
+  std::uint64_t first = 0;
+  std::uint64_t count = 0;
+  std::uint64_t blockSize = 1;
+  std::uint64_t blocks = 0;
+
+  std::pair<std::uint64_t, std::uint64_t> range(std::uint64_t block) const {
     const std::uint64_t from = first + block * blockSize;
     return std::pair(from, std::min(from + blockSize, first + count));
-  };
-  threads = static_cast<unsigned>(std::min<std::uint64_t>(std::max(threads, 1u), blocks));
-  if (threads <= 1) {
-    for (std::uint64_t block = 0; block < blocks; ++block) {
-      const auto [from, to] = blockRange(block);
-      Result result = compute(from, to);
-      deliver(result);
-    }
-    return;
   }
+};
 
+// runInOrder on two threads or more: the workers compute, the calling
+// thread delivers.
+template <typename Result>
+void runBlocksOnThreads(
+    const IndexBlocks& span, unsigned threads,
+    const std::function<Result(std::uint64_t, std::uint64_t)>& compute,
+    const std::function<void(Result&)>& deliver) {
+  const std::uint64_t blocks = span.blocks;
+  const auto blockRange = [&](std::uint64_t block) { return span.range(block); };
   const std::uint64_t window = kBlocksAhead * threads;
   std::mutex mutex;
   std::condition_variable changed;
@@ -117,6 +114,28 @@ void runInOrder(std::uint64_t first, std::uint64_t count, unsigned threads,
   }
   stopAll();
   if (failure) std::rethrow_exception(failure);
+}
+
+// Indices first to first + count - 1 in blocks of blockSize (at least 1).
+// compute(from, to) runs on a worker for [from, to); deliver(result) on the
+// calling thread, in order. The first exception of either ends the run and
+// is rethrown here, after every worker has stopped. threads 1 computes on
+// the calling thread alone.
+template <typename Result>
+void runInOrder(std::uint64_t first, std::uint64_t count, unsigned threads,
+                std::uint64_t blockSize,
+                const std::function<Result(std::uint64_t, std::uint64_t)>& compute,
+                const std::function<void(Result&)>& deliver) {
+  blockSize = std::max<std::uint64_t>(blockSize, 1);
+  const IndexBlocks span{first, count, blockSize, (count + blockSize - 1) / blockSize};
+  threads =
+      static_cast<unsigned>(std::min<std::uint64_t>(std::max(threads, 1u), span.blocks));
+  if (threads > 1) return runBlocksOnThreads(span, threads, compute, deliver);
+  for (std::uint64_t block = 0; block < span.blocks; ++block) {
+    const auto [from, to] = span.range(block);
+    Result result = compute(from, to);
+    deliver(result);
+  }
 }
 
 }  // namespace gregorian

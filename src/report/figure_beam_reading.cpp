@@ -31,88 +31,98 @@ void BeamReading::stop(std::string why) {
 void BeamReading::add(double x, double dB) {
   if (stage_ == Stage::Done) return;
   const double a = std::fabs(x);
-  if (stage_ == Stage::SeekingAxis) {
-    if (a <= axisTolerance_) {
-      if (!std::isfinite(dB)) return stop("the row on the axis has no finite value");
-      figures_.peak = TableBeam::At{0.0, dB};
-      stage_ = Stage::MainLobe;
-      approached_ = rows_ > 0;
-      rows_ = 1;
-      last_[2] = {0.0, dB};
-      return;
-    }
-    // Rows may run towards the axis first (a table from -x to x).
-    if (rows_ > 0 && a > last_[2].x) return stop("the table has no row on the axis");
-    rows_ = 1;
-    last_[2] = {a, dB};
-    return;
-  }
+  if (stage_ == Stage::SeekingAxis) return seekAxis(a, dB);
   if (std::isnan(dB)) return stop("a row without a value interrupts the beam");
   if (!(a > last_[2].x)) return stop("the rows turn back towards the axis");
   last_[0] = last_[1];
   last_[1] = last_[2];
   last_[2] = {a, dB};
   rows_ = std::min(rows_ + 1, 3);
-  const Row& r0 = last_[0];
-  const Row& r1 = last_[1];
-  const double peak = figures_.peak->dB;
-
   switch (stage_) {
     case Stage::MainLobe:
-      if (dB > peak + kPeakTolerance) return stop("the beam rises off the axis");
-      if (dB <= peak + kHalfPowerDb) {
-        if (dB < peak - kCoarseDrop) {
-          return stop(
-              "the rows are too far apart to read the beam: the first row past "
-              "its half-power point is already " +
-              plot::shownFixed(std::floor(peak - dB), 0) + " dB down");
-        }
-        const double level = peak + kHalfPowerDb;
-        const double t = (level - r1.dB) / (dB - r1.dB);
-        figures_.halfPower = TableBeam::At{r1.x + t * (a - r1.x), level};
-        stage_ = Stage::SeekingNull;
-      }
-      return;
-    case Stage::SeekingNull: {
-      if (!(dB > r1.dB) || rows_ < 3) return;
-      // r1 is the lowest row: the null lies between it and its lower
-      // neighbour, where a field with the slope on the other side would
-      // reach zero.
-      const double m0 = field(r0.dB);
-      const double m1 = field(r1.dB);
-      const double m2 = field(dB);
-      double at = r1.x;
-      if (m2 < m0 && m0 > m1) {
-        at = std::min(r1.x + m1 * (r1.x - r0.x) / (m0 - m1), a);
-      } else if (m2 > m1) {
-        at = std::max(r1.x - m1 * (a - r1.x) / (m2 - m1), r0.x);
-      }
-      figures_.firstNull = TableBeam::At{at, r1.dB};
-      stage_ = Stage::SeekingSidelobe;
-      return;
-    }
-    case Stage::SeekingSidelobe: {
-      if (!(dB < r1.dB)) return;
-      // The top of the parabola through the three rows around the highest.
-      TableBeam::At top{r1.x, r1.dB};
-      const double d1 = (r1.dB - r0.dB) / (r1.x - r0.x);
-      const double d2 = (dB - r1.dB) / (a - r1.x);
-      const double curvature = (d2 - d1) / (a - r0.x);
-      if (curvature < 0.0 && std::isfinite(curvature)) {
-        const double xTop = (r0.x + r1.x) / 2.0 - d1 / (2.0 * curvature);
-        if (xTop >= r0.x && xTop <= a) {
-          top = {xTop,
-                 r0.dB + d1 * (xTop - r0.x) + curvature * (xTop - r0.x) * (xTop - r1.x)};
-        }
-      }
-      figures_.firstSidelobe = top;
-      stage_ = Stage::Done;
-      return;
-    }
+      return readHalfPower(a, dB);
+    case Stage::SeekingNull:
+      return readFirstNull(a, dB);
+    case Stage::SeekingSidelobe:
+      return readFirstSidelobe(a, dB);
     case Stage::SeekingAxis:
     case Stage::Done:
       return;
   }
+}
+
+void BeamReading::seekAxis(double a, double dB) {
+  if (a <= axisTolerance_) {
+    if (!std::isfinite(dB)) return stop("the row on the axis has no finite value");
+    figures_.peak = TableBeam::At{0.0, dB};
+    stage_ = Stage::MainLobe;
+    approached_ = rows_ > 0;
+    rows_ = 1;
+    last_[2] = {0.0, dB};
+    return;
+  }
+  // Rows may run towards the axis first (a table from -x to x).
+  if (rows_ > 0 && a > last_[2].x) return stop("the table has no row on the axis");
+  rows_ = 1;
+  last_[2] = {a, dB};
+}
+
+void BeamReading::readHalfPower(double a, double dB) {
+  const Row& r1 = last_[1];
+  const double peak = figures_.peak->dB;
+  if (dB > peak + kPeakTolerance) return stop("the beam rises off the axis");
+  if (dB <= peak + kHalfPowerDb) {
+    if (dB < peak - kCoarseDrop) {
+      return stop(
+          "the rows are too far apart to read the beam: the first row past "
+          "its half-power point is already " +
+          plot::shownFixed(std::floor(peak - dB), 0) + " dB down");
+    }
+    const double level = peak + kHalfPowerDb;
+    const double t = (level - r1.dB) / (dB - r1.dB);
+    figures_.halfPower = TableBeam::At{r1.x + t * (a - r1.x), level};
+    stage_ = Stage::SeekingNull;
+  }
+}
+
+void BeamReading::readFirstNull(double a, double dB) {
+  const Row& r0 = last_[0];
+  const Row& r1 = last_[1];
+  if (!(dB > r1.dB) || rows_ < 3) return;
+  // r1 is the lowest row: the null lies between it and its lower
+  // neighbour, where a field with the slope on the other side would
+  // reach zero.
+  const double m0 = field(r0.dB);
+  const double m1 = field(r1.dB);
+  const double m2 = field(dB);
+  double at = r1.x;
+  if (m2 < m0 && m0 > m1) {
+    at = std::min(r1.x + m1 * (r1.x - r0.x) / (m0 - m1), a);
+  } else if (m2 > m1) {
+    at = std::max(r1.x - m1 * (a - r1.x) / (m2 - m1), r0.x);
+  }
+  figures_.firstNull = TableBeam::At{at, r1.dB};
+  stage_ = Stage::SeekingSidelobe;
+}
+
+void BeamReading::readFirstSidelobe(double a, double dB) {
+  const Row& r0 = last_[0];
+  const Row& r1 = last_[1];
+  if (!(dB < r1.dB)) return;
+  // The top of the parabola through the three rows around the highest.
+  TableBeam::At top{r1.x, r1.dB};
+  const double d1 = (r1.dB - r0.dB) / (r1.x - r0.x);
+  const double d2 = (dB - r1.dB) / (a - r1.x);
+  const double curvature = (d2 - d1) / (a - r0.x);
+  if (curvature < 0.0 && std::isfinite(curvature)) {
+    const double xTop = (r0.x + r1.x) / 2.0 - d1 / (2.0 * curvature);
+    if (xTop >= r0.x && xTop <= a) {
+      top = {xTop,
+             r0.dB + d1 * (xTop - r0.x) + curvature * (xTop - r0.x) * (xTop - r1.x)};
+    }
+  }
+  figures_.firstSidelobe = top;
+  stage_ = Stage::Done;
 }
 
 TableBeam BeamReading::figures() const {

@@ -49,6 +49,12 @@ class BeamReading {
     double dB = 0.0;
   };
   void stop(std::string why);
+  // Each stage on the next row (a: its distance from the axis); the stages
+  // after the axis find it in last_[2].
+  void seekAxis(double a, double dB);
+  void readHalfPower(double a, double dB);
+  void readFirstNull(double a, double dB);
+  void readFirstSidelobe(double a, double dB);
 
   double axisTolerance_;
   Stage stage_ = Stage::SeekingAxis;

@@ -4,49 +4,11 @@
 #include <system_error>
 
 #include "io/shown_text.h"
+#include "study/study_values.h"
 
 namespace gregorian {
 
 namespace {
-
-// The design, feed and pattern a field names, or nullptr where the study
-// has none of that index.
-Design* designOf(Study& study, const FieldRef& field) {
-  if (field.design < 0 || static_cast<std::size_t>(field.design) >= study.designs.size())
-    return nullptr;
-  return &study.designs[static_cast<std::size_t>(field.design)];
-}
-
-Feed* feedOf(Study& study, const FieldRef& field) {
-  Design* design = designOf(study, field);
-  if (design == nullptr || field.feed < 0 ||
-      static_cast<std::size_t>(field.feed) >= design->feeds.size())
-    return nullptr;
-  return &design->feeds[static_cast<std::size_t>(field.feed)];
-}
-
-Pattern* patternOf(Study& study, const FieldRef& field) {
-  Feed* feed = feedOf(study, field);
-  if (feed == nullptr || field.pattern < 0 ||
-      static_cast<std::size_t>(field.pattern) >= feed->patterns.size())
-    return nullptr;
-  return &feed->patterns[static_cast<std::size_t>(field.pattern)];
-}
-
-std::optional<Export>* exportOf(Design& design, Field field) {
-  switch (field) {
-    case Field::SubTableRange:
-      return &design.subTable;
-    case Field::SubSplineRange:
-      return &design.subSpline;
-    case Field::MainTableRange:
-      return &design.mainTable;
-    case Field::MainSplineRange:
-      return &design.mainSpline;
-    default:
-      return nullptr;
-  }
-}
 
 std::string rangeText(const Real& start, const Real& stop, const std::string& third) {
   return "[" + start.text + ", " + stop.text + ", " + third + "]";
@@ -54,50 +16,7 @@ std::string rangeText(const Real& start, const Real& stop, const std::string& th
 
 }  // namespace
 
-std::string_view keyOf(Field field) {
-  switch (field) {
-    case Field::SurfaceRms:
-      return "surface_rms";
-    case Field::BlockageDiameter:
-      return "blockage_diameter";
-    case Field::FocalLength:
-      return "focal_length";
-    case Field::Diameter:
-      return "diameter";
-    case Field::SubDiameter:
-      return "subreflector_diameter";
-    case Field::FeedAngle:
-      return "feed_angle";
-    case Field::FOverD:
-      return "f_over_d";
-    case Field::Machining:
-      return "machining";
-    case Field::SubTableRange:
-    case Field::SubSplineRange:
-    case Field::MainTableRange:
-    case Field::MainSplineRange:
-    case Field::PatternRange:
-    case Field::SweepRange:
-      return "range";
-    case Field::Beamwidth:
-      return "beamwidth";
-    case Field::Level:
-      return "level";
-    case Field::Taper:
-      return "taper";
-    case Field::TaperAngle:
-      return "taper_angle";
-    case Field::Q:
-      return "q";
-    case Field::PhaseCentreOffset:
-      return "phase_centre_offset";
-    case Field::Frequency:
-      return "frequency";
-    case Field::SweepFixed:
-      return "fixed";
-  }
-  return "";
-}
+std::string_view keyOf(Field field) { return studyValue(field).key; }
 
 Real typedFOverD(const Design& design) {
   if (design.fOverD || !design.feedAngle) return design.fOverD.value_or(Real{});
@@ -167,92 +86,26 @@ Real realFromValue(float value, Place place) {
 }
 
 void assign(Study& study, const FieldRef& field, const Real& value) {
-  Design* design = designOf(study, field);
-  Feed* feed = feedOf(study, field);
-  switch (field.field) {
-    case Field::SurfaceRms:
-      study.surfaceRms = value;
-      return;
-    case Field::BlockageDiameter:
-      study.blockageDiameter = value;
-      return;
-    default:
-      break;
-  }
-  if (design == nullptr) return;
-  switch (field.field) {
-    case Field::FocalLength:
-      design->focalLength = value;
-      return;
-    case Field::Diameter:
-      design->diameter = value;
-      return;
-    case Field::SubDiameter:
-      design->subDiameter = value;
-      return;
-    case Field::FeedAngle:
-      design->feedAngle = value;
-      return;
-    case Field::FOverD:
-      design->fOverD = value;
-      return;
-    case Field::SweepFixed:
-      if (design->sweep) design->sweep->fixed = value;
-      return;
-    default:
-      break;
-  }
-  if (feed == nullptr) return;
-  switch (field.field) {
-    case Field::Beamwidth:
-      feed->beamwidth = value;
-      return;
-    case Field::Level:
-      feed->level = value;
-      return;
-    case Field::Taper:
-      feed->taper = value;
-      return;
-    case Field::TaperAngle:
-      feed->taperAngle = value;
-      return;
-    case Field::Q:
-      feed->q = value;
-      return;
-    case Field::PhaseCentreOffset:
-      feed->phaseCentreOffset = value;
-      return;
-    case Field::Frequency:
-      if (Pattern* pattern = patternOf(study, field)) pattern->frequency = value;
-      return;
-    default:
-      return;
-  }
+  if (const auto set = studyValue(field.field).setReal) set(study, field, value);
 }
 
 void assign(Study& study, const FieldRef& field, const StepRange& value) {
-  Design* design = designOf(study, field);
-  if (design == nullptr) return;
-  switch (field.field) {
-    case Field::Machining:
-      design->machining = value;
-      return;
-    case Field::SweepRange:
-      if (design->sweep) design->sweep->range = value;
-      return;
-    case Field::PatternRange:
-      if (Pattern* pattern = patternOf(study, field)) pattern->range = value;
-      return;
-    default:
-      return;
-  }
+  if (const auto set = studyValue(field.field).setStepRange) set(study, field, value);
 }
 
 void assign(Study& study, const FieldRef& field, const CountRange& value) {
-  Design* design = designOf(study, field);
-  if (design == nullptr) return;
-  std::optional<Export>* exported = exportOf(*design, field.field);
-  if (exported != nullptr && exported->has_value()) (*exported)->range = value;
+  if (const auto set = studyValue(field.field).setCountRange) set(study, field, value);
+}
+
+double accurateValue(const Real& real) {
+  std::string_view text = real.text;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return static_cast<double>(real.value);
+  return value;
 }
 
 std::string where(const Study& study, const Place& place) {

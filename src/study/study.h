@@ -230,6 +230,10 @@ struct Study {
 // back as the same float: the shortest such decimal.
 Real realFromValue(float value, Place place = {});
 
+// A real of the study in double precision, from its text: the budget's
+// inputs are not rounded to single precision on their way in.
+double accurateValue(const Real& real);
+
 // Sets the number that field names (an optional one is created). Reals go to
 // real fields, ranges to range fields; a mismatch is ignored.
 void assign(Study& study, const FieldRef& field, const Real& value);

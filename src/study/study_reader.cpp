@@ -8,14 +8,14 @@
 #include <utility>
 
 #include "io/shown_text.h"
+#include "study/feed_catalog.h"
+#include "study/goals.h"
 #include "study/study_rules.h"
 #include "study/toml_values.h"
 
 namespace gregorian {
 
 namespace {
-
-constexpr std::string_view kLawNames[] = {"beamwidth", "gaussian", "cosq", "measured"};
 
 // The layout of a study: which keys stand in which table, which are
 // required, which exclude each other.
@@ -29,6 +29,10 @@ class LayoutReader {
   void readDesign(const TableItem& item);
   std::optional<Export> readExport(const Entry& entry, const FieldRef& field);
   void readFeed(const TableItem& item, Design& design, std::int32_t d);
+  void readFeedParameter(const std::optional<Entry>& entry, const FeedLawRow& row,
+                         const FeedParameter& parameter,
+                         const std::optional<FeedModelKind>& law, Feed& feed,
+                         const FieldRef& field, const Place& feedPlace);
   void readPattern(const TableItem& item, Feed& feed, const FieldRef& field);
   void readSweep(const TableItem& item, Design& design, std::int32_t d);
 
@@ -70,13 +74,10 @@ void LayoutReader::readTop(const toml::table& root) {
   }
   if (std::optional<Entry> entry = entries.take("optimise")) {
     if (std::optional<Text> goal = values_.text(*entry)) {
-      if (goal->value == "aperture_efficiency") {
-        study_.optimise = Objective{Goal::ApertureEfficiency, entry->place};
-      } else if (goal->value == "gain") {
-        study_.optimise = Objective{Goal::Gain, entry->place};
+      if (const std::optional<Goal> named = goalNamed(goal->value)) {
+        study_.optimise = Objective{*named, entry->place};
       } else {
-        values_.error(entry->place,
-                      "\"optimise\" must be \"aperture_efficiency\" or \"gain\"");
+        values_.error(entry->place, "\"optimise\" must be " + goalWords());
       }
     }
   }
@@ -200,69 +201,20 @@ void LayoutReader::readFeed(const TableItem& item, Design& design, std::int32_t 
   std::optional<FeedModelKind> law;
   if (std::optional<Entry> entry = entries.take("model")) {
     if (std::optional<Text> name = values_.text(*entry)) {
-      const auto* found =
-          std::find(std::begin(kLawNames), std::end(kLawNames), name->value);
-      if (found == std::end(kLawNames)) {
-        values_.error(
-            entry->place,
-            "\"model\" must be \"beamwidth\", \"gaussian\", \"cosq\" or \"measured\"");
-      } else {
-        law = static_cast<FeedModelKind>(found - kLawNames);
+      for (const FeedLawRow& row : feedLaws()) {
+        if (row.name == name->value) law = row.kind;
       }
+      if (!law) values_.error(entry->place, "\"model\" must be " + feedLawNames());
     }
   } else {
     values_.error(item.place, "missing \"model\" in a feed");
   }
   if (law) feed.model = *law;
-  struct Parameter {
-    std::string_view key;
-    FeedModelKind law;
-    Field field;
-    bool optimisable;
-    std::optional<Real> Feed::*value;
-  };
-  static constexpr Parameter kParameters[] = {
-      {"beamwidth", FeedModelKind::Beamwidth, Field::Beamwidth, true, &Feed::beamwidth},
-      {"level", FeedModelKind::Beamwidth, Field::Level, true, &Feed::level},
-      {"taper", FeedModelKind::Gaussian, Field::Taper, true, &Feed::taper},
-      {"taper_angle", FeedModelKind::Gaussian, Field::TaperAngle, false,
-       &Feed::taperAngle},
-      {"q", FeedModelKind::CosQ, Field::Q, true, &Feed::q},
-  };
-  for (const Parameter& parameter : kParameters) {
-    std::optional<Entry> entry = entries.take(parameter.key);
-    if (!law) continue;
-    if (entry && parameter.law != *law) {
-      values_.error(entry->keyPlace,
-                    named(parameter.key) + " belongs to the " +
-                        named(kLawNames[static_cast<int>(parameter.law)]) +
-                        " model, not to " + named(kLawNames[static_cast<int>(*law)]));
-    } else if (entry && parameter.field == Field::TaperAngle &&
-               entry->node->is_string()) {
-      // The taper at the subreflector's edge, wherever a trade moves it.
-      const std::optional<Text> edge = values_.text(*entry);
-      if (edge && edge->value == "edge") {
-        feed.taperAtEdge = true;
-      } else if (edge) {
-        values_.error(entry->place,
-                      "\"taper_angle\" must be degrees off the axis or \"edge\"");
-      }
-    } else if (entry) {
-      feed.*parameter.value =
-          values_.number(*entry, {parameter.field, d, f}, parameter.optimisable);
-    } else if (parameter.law == *law) {
-      values_.error(item.place, "the " + named(kLawNames[static_cast<int>(*law)]) +
-                                    " model needs " + named(parameter.key));
+  for (const FeedLawRow& row : feedLaws()) {
+    for (const FeedParameter& parameter : row.parameters) {
+      readFeedParameter(entries.take(parameter.key), row, parameter, law, feed,
+                        {parameter.field, d, f}, item.place);
     }
-  }
-  std::optional<Entry> file = entries.take("file");
-  if (law && file && *law != FeedModelKind::Measured) {
-    values_.error(file->keyPlace, "\"file\" belongs to the \"measured\" model, not to " +
-                                      named(kLawNames[static_cast<int>(*law)]));
-  } else if (file) {
-    feed.file = values_.fileName(*file);
-  } else if (law == FeedModelKind::Measured) {
-    values_.error(item.place, "the \"measured\" model needs \"file\"");
   }
   if (std::optional<Entry> entry = entries.take("phase_centre_offset")) {
     feed.phaseCentreOffset =
@@ -279,6 +231,42 @@ void LayoutReader::readFeed(const TableItem& item, Design& design, std::int32_t 
     }
   }
   values_.refuseRest(entries, "in a feed");
+}
+
+// A parameter of a law: read when the feed's law is its own, refused when
+// given to another law, missing when the feed's law needs it. A file is
+// read whatever the law, so that a name that cannot be one is refused too.
+void LayoutReader::readFeedParameter(const std::optional<Entry>& entry,
+                                     const FeedLawRow& row,
+                                     const FeedParameter& parameter,
+                                     const std::optional<FeedModelKind>& law, Feed& feed,
+                                     const FieldRef& field, const Place& feedPlace) {
+  const bool isFile = parameter.kind == FeedParameter::Kind::File;
+  if (!law) {
+    if (isFile && entry) feed.file = values_.fileName(*entry);
+    return;
+  }
+  if (entry && row.kind != *law) {
+    values_.error(entry->keyPlace, named(parameter.key) + " belongs to the " +
+                                       named(row.name) + " model, not to " +
+                                       named(feedLaw(*law).name));
+  } else if (entry && isFile) {
+    feed.file = values_.fileName(*entry);
+  } else if (entry && parameter.field == Field::TaperAngle && entry->node->is_string()) {
+    // The taper at the subreflector's edge, wherever a trade moves it.
+    const std::optional<Text> edge = values_.text(*entry);
+    if (edge && edge->value == "edge") {
+      feed.taperAtEdge = true;
+    } else if (edge) {
+      values_.error(entry->place,
+                    "\"taper_angle\" must be degrees off the axis or \"edge\"");
+    }
+  } else if (entry) {
+    feed.*parameter.number = values_.number(*entry, field, parameter.optimisable);
+  } else if (row.kind == *law) {
+    values_.error(feedPlace,
+                  "the " + named(row.name) + " model needs " + named(parameter.key));
+  }
 }
 
 void LayoutReader::readPattern(const TableItem& item, Feed& feed, const FieldRef& field) {

@@ -11,7 +11,7 @@
 #include "geometry/design.h"
 #include "geometry/displaced_rays.h"
 #include "study/combinations.h"
-#include "study_runs/row_evaluation.h"
+#include "study/study_values.h"
 
 namespace gregorian {
 
@@ -34,20 +34,17 @@ StudyError errorAt(const Study& study, const Place& place, std::string what) {
 }  // namespace
 
 std::string realRule(Field field, float value) {
-  switch (field) {
-    case Field::FocalLength:
-    case Field::SubDiameter:
-    case Field::FeedAngle:
-    case Field::FOverD:
-    case Field::BlockageDiameter:
+  switch (studyValue(field).rule) {
+    case ValueRule::Positive:
       if (!(value > 0.0f)) return quotedKey(field) + " must be greater than 0";
       return {};
-    case Field::SurfaceRms:
+    case ValueRule::NotNegative:
       if (!(value >= 0.0f)) return quotedKey(field) + " cannot be negative";
       return {};
-    default:
+    case ValueRule::Any:
       return {};
   }
+  return {};
 }
 
 std::string stepRangeRule(Field field, const StepRange& range) {
@@ -165,19 +162,7 @@ void checkCombinations(const Study& study, std::vector<StudyError>& errors) {
   }
 }
 
-bool shapesDesign(Field field) {
-  switch (field) {
-    case Field::FocalLength:
-    case Field::Diameter:
-    case Field::SubDiameter:
-    case Field::FeedAngle:
-    case Field::FOverD:
-    case Field::PhaseCentreOffset:
-      return true;
-    default:
-      return false;
-  }
-}
+bool shapesDesign(Field field) { return studyValue(field).shapesDesign; }
 
 bool hasPhaseCentreOffset(const Design& design) {
   return std::any_of(design.feeds.begin(), design.feeds.end(),

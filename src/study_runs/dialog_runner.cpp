@@ -39,9 +39,8 @@ int runDialogStudy(const StudyContext& context, std::ostream& out, std::ostream&
   dialog.standardInput = context.streams.standardInput;
   dialog.standardOutput = context.streams.standardOutput;
   dialog.standardError = context.streams.standardError;
-  dialog.plotsFolder = context.plotsFolder;
-  dialog.jsonFile = context.jsonFile;
-  applyStudyBudget(context.study, context.budget, dialog);
+  dialog.outputs = context.outputs;
+  applyStudyBudget(context.study, context.outputs.budget, dialog);
   // The study's names passed its file plan: a name the dialog would still
   // refuse (a file made meanwhile) ends the run, since the next answer line
   // is no name.
@@ -51,9 +50,8 @@ int runDialogStudy(const StudyContext& context, std::ostream& out, std::ostream&
   if (status != 0) return status;
 
   std::vector<std::string> wrote = context.plan.shownOutputs();
-  if (context.plotsFolder) {
-    wrote.push_back(
-        shownName((std::filesystem::path(context.plotsTyped) / "index.html").string()));
+  if (context.outputs.plotsFolder) {
+    wrote.push_back(shownName((*context.typed.plotsFolder / "index.html").string()));
   }
   writeAccountLine(out, "ran " + std::to_string(account.designs()) +
                             (account.designs() == 1 ? " design" : " designs") +

@@ -9,6 +9,7 @@
 #include "io/session_files.h"
 #include "io/shown_text.h"
 #include "report/warnings.h"
+#include "study/goals.h"
 #include "study_runs/optimum_search.h"
 #include "study_runs/results_table.h"
 #include "study_runs/row_evaluation.h"
@@ -77,65 +78,57 @@ std::string optimumObject(const ResultsTable& table, const DesignOptimum& optimu
          ",\"evaluations\":" + std::to_string(optimum.evaluations) + "," + row.substr(1);
 }
 
-}  // namespace
+// The optimum's file: each design's row after what the search adds.
+void writeOptimumFile(std::ostream& json, const Study& study, const ResultsTable& table,
+                      const std::vector<DesignOptimum>& optima, Goal goal) {
+  json << "{\"type\":\"optimum\",\"schema\":" << kSchema
+       << ",\"study\":" << jsonString(study.fileName) << ",\"designs\":[\n";
+  for (std::size_t i = 0; i < optima.size(); ++i) {
+    json << optimumObject(table, optima[i], goal)
+         << (i + 1 < optima.size() ? ",\n" : "\n");
+  }
+  json << "]}\n";
+}
 
-int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream& err) {
+// The log: each design's optimum, then, with detail, the dialog's sections
+// of each optimum (with --plots, its pictures). False when a section's
+// dialog failed (it said why on err).
+bool writeOptimumLog(std::ostream& stream, const StudyContext& context,
+                     const std::vector<DesignOptimum>& optima, Goal goal,
+                     std::ostream& err) {
   const Study& study = context.study;
-  MeasuredPatterns patterns;
-  if (const std::string fault = patterns.load(study, context.folder); !fault.empty()) {
-    writeAccountLine(err, "gregorian: " + fault);
-    return 2;
+  Destination log(stream);
+  writeTextLine(log, " Optimum of " + shownName(study.fileName) + ": the " +
+                         std::string(directionWord(goalRow(goal).direction)) + " " +
+                         std::string(goalKey(goal)));
+  for (const DesignOptimum& optimum : optima) {
+    const std::string found = hasOptimum(optimum) ? chosenText(optimum) + ", " +
+                                                        std::string(goalKey(goal)) + " " +
+                                                        shortest(optimum.value)
+                                                  : "no optimum, " + noOptimum(goal);
+    writeTextLine(log, " Design " + std::to_string(optimum.design + 1) + ", feed " +
+                           std::to_string(optimum.feed + 1) + ": " + found + " (" +
+                           std::to_string(optimum.evaluations) + " designs tried)");
   }
-  const Goal goal = study.optimise->goal;
-  const std::vector<DesignOptimum> optima = findOptima(study, patterns);
-  const ResultsTable table(study);
-  SessionFiles files(context.folder, context.standardFiles());
-  try {
-    const std::unique_ptr<ReportFile> result =
-        files.create(context.folder / context.names.optimum, "optimum's file");
-    std::ostream& json = result->stream();
-    json << "{\"type\":\"optimum\",\"schema\":" << kSchema
-         << ",\"study\":" << jsonString(study.fileName) << ",\"designs\":[\n";
-    for (std::size_t i = 0; i < optima.size(); ++i) {
-      json << optimumObject(table, optima[i], goal)
-           << (i + 1 < optima.size() ? ",\n" : "\n");
+  if (!study.detail && !context.outputs.plotsFolder) return true;
+  for (const DesignOptimum& optimum : optima) {
+    if (!hasOptimum(optimum)) continue;
+    std::string sections;
+    std::optional<std::filesystem::path> pictures;
+    if (context.outputs.plotsFolder) {
+      pictures = *context.outputs.plotsFolder / optimumFolderName(optimum.design + 1);
     }
-    json << "]}\n";
-
-    const std::unique_ptr<ReportFile> logFile =
-        files.create(context.folder / context.names.log, "report log");
-    Destination log(logFile->stream());
-    writeTextLine(log, " Optimum of " + shownName(study.fileName) + ": the largest " +
-                           std::string(goalKey(goal)));
-    for (const DesignOptimum& optimum : optima) {
-      const std::string found = hasOptimum(optimum) ? chosenText(optimum) + ", " +
-                                                          std::string(goalKey(goal)) +
-                                                          " " + shortest(optimum.value)
-                                                    : "no optimum, " + noOptimum(goal);
-      writeTextLine(log, " Design " + std::to_string(optimum.design + 1) + ", feed " +
-                             std::to_string(optimum.feed + 1) + ": " + found + " (" +
-                             std::to_string(optimum.evaluations) + " designs tried)");
-    }
-    if (study.detail || context.plotsFolder) {
-      for (const DesignOptimum& optimum : optima) {
-        if (!hasOptimum(optimum)) continue;
-        std::string sections;
-        std::optional<std::filesystem::path> pictures;
-        if (context.plotsFolder) {
-          pictures = *context.plotsFolder / optimumFolderName(optimum.design + 1);
-        }
-        if (!dialogLogOf(optimum.results.values, err, pictures, context.budget, sections))
-          return 2;
-        if (study.detail) logFile->stream() << sections;
-      }
-    }
-    result->commit();
-    logFile->commit();
-  } catch (const FatalError& failure) {
-    writeAccountLine(err, std::string("gregorian: ") + failure.what());
-    return 2;
+    if (!dialogLogOf(optimum.results.values, err, pictures, context.outputs.budget,
+                     sections))
+      return false;
+    if (study.detail) stream << sections;
   }
+  return true;
+}
 
+// Each design's optimum on out; on err, what it lacks.
+void writeOptimumAccount(const std::vector<DesignOptimum>& optima, Goal goal,
+                         std::ostream& out, std::ostream& err) {
   for (const DesignOptimum& optimum : optima) {
     const std::string design = "design " + std::to_string(optimum.design + 1);
     // What the feed's budget cannot say there, as the row's feed_warning.
@@ -159,12 +152,42 @@ int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream
       }
     }
   }
+}
+
+}  // namespace
+
+int runOptimumStudy(const StudyContext& context, std::ostream& out, std::ostream& err) {
+  const Study& study = context.study;
+  MeasuredPatterns patterns;
+  if (const std::string fault = patterns.load(study, context.folder); !fault.empty()) {
+    writeAccountLine(err, "gregorian: " + fault);
+    return 2;
+  }
+  const Goal goal = study.optimise->goal;
+  const std::vector<DesignOptimum> optima = findOptima(study, patterns);
+  const ResultsTable table(study);
+  SessionFiles files(context.folder, context.standardFiles());
+  try {
+    const std::unique_ptr<ReportFile> result =
+        files.create(context.folder / context.names.optimum, "optimum's file");
+    writeOptimumFile(result->stream(), study, table, optima, goal);
+    const std::unique_ptr<ReportFile> logFile =
+        files.create(context.folder / context.names.log, "report log");
+    if (!writeOptimumLog(logFile->stream(), context, optima, goal, err)) return 2;
+    result->commit();
+    logFile->commit();
+  } catch (const FatalError& failure) {
+    writeAccountLine(err, std::string("gregorian: ") + failure.what());
+    return 2;
+  }
+
+  writeOptimumAccount(optima, goal, out, err);
   std::vector<std::string> wrote = context.plan.shownOutputs();
-  if (context.plotsFolder) {
+  if (context.outputs.plotsFolder) {
     // The pictures of each optimum, as the dialog draws them.
     for (const DesignOptimum& optimum : optima) {
       if (!hasOptimum(optimum)) continue;
-      wrote.push_back(shownName((std::filesystem::path(context.plotsTyped) /
+      wrote.push_back(shownName((*context.typed.plotsFolder /
                                  optimumFolderName(optimum.design + 1) / "index.html")
                                     .string()));
     }

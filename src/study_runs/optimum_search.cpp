@@ -5,6 +5,7 @@
 
 #include "numerics/bounded_search.h"
 #include "study/combinations.h"
+#include "study/goals.h"
 
 namespace gregorian {
 
@@ -38,8 +39,36 @@ bool hasAngularPattern(const Feed& feed) {
 double goalOf(const CombinationResults& results, std::size_t feed, Goal goal) {
   if (!results.possible || feed >= results.feeds.size()) return kNaN;
   const FeedResults& figures = results.feeds[feed];
-  if (goal == Goal::ApertureEfficiency) return figures.budget.apertureEfficiency;
-  return figures.frequencies.empty() ? kNaN : figures.frequencies.front().figures.gainDbi;
+  switch (goal) {
+    case Goal::ApertureEfficiency:
+      return figures.budget.apertureEfficiency;
+    case Goal::Gain:
+      return figures.frequencies.empty() ? kNaN
+                                         : figures.frequencies.front().figures.gainDbi;
+  }
+  return kNaN;
+}
+
+// The goal as the bounded search seeks it: the larger the better.
+double towardsLargest(Goal goal, double value) {
+  switch (goalRow(goal).direction) {
+    case GoalDirection::Largest:
+      return value;
+  }
+  return value;
+}
+
+// What the goal needs of the design's feed beyond the feed itself; empty
+// when the feed has it.
+std::string missingNeed(Goal goal, const Feed& feed) {
+  switch (goalRow(goal).needs) {
+    case GoalNeeds::Feed:
+      return {};
+    case GoalNeeds::AngularPattern:
+      return hasAngularPattern(feed) ? std::string()
+                                     : "an angular pattern (its frequency)";
+  }
+  return {};
 }
 
 // The study of one design with its free values set to values.
@@ -57,9 +86,7 @@ Study withValues(const Study& one, const std::vector<FreeValue>& free,
 
 }  // namespace
 
-std::string_view goalKey(Goal goal) {
-  return goal == Goal::Gain ? "gain_dbi" : "aperture_efficiency";
-}
+std::string_view goalKey(Goal goal) { return goalRow(goal).key; }
 
 std::vector<StudyError> checkObjective(const Study& study) {
   std::vector<StudyError> errors;
@@ -81,11 +108,13 @@ std::vector<StudyError> checkObjective(const Study& study) {
                           "the free values of " + which + " must belong to one feed"});
       }
     }
-    if (study.optimise->goal == Goal::Gain &&
-        !hasAngularPattern(design.feeds[static_cast<std::size_t>(feed)])) {
+    const Goal goal = study.optimise->goal;
+    const std::string missing =
+        missingNeed(goal, design.feeds[static_cast<std::size_t>(feed)]);
+    if (!missing.empty()) {
       errors.push_back({place, where(study, place),
-                        "\"gain\" needs an angular pattern (its frequency) in feed " +
-                            std::to_string(feed + 1) + " of " + which});
+                        "\"" + std::string(goalRow(goal).word) + "\" needs " + missing +
+                            " in feed " + std::to_string(feed + 1) + " of " + which});
     }
   }
   return errors;
@@ -112,8 +141,10 @@ std::vector<DesignOptimum> findOptima(const Study& study,
     const auto evaluate = [&](const std::vector<double>& x) {
       std::vector<Real> values;
       for (const double v : x) values.push_back(realFromValue(static_cast<float>(v)));
-      return goalOf(computeDesignResults(withValues(one, optimum.free, values), patterns),
-                    optimum.feed, goal);
+      return towardsLargest(
+          goal,
+          goalOf(computeDesignResults(withValues(one, optimum.free, values), patterns),
+                 optimum.feed, goal));
     };
     std::vector<Bounds> box;
     for (const FreeValue& value : optimum.free) {

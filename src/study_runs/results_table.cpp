@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "report/warnings.h"
+#include "study/feed_catalog.h"
+#include "study/study_values.h"
 
 namespace gregorian {
 
@@ -18,37 +20,6 @@ namespace {
 constexpr int kSchema = 1;
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 const BeamFigures kNoFigures{};
-
-bool isScalarInput(Field field) {
-  switch (field) {
-    case Field::Machining:
-    case Field::SubTableRange:
-    case Field::SubSplineRange:
-    case Field::MainTableRange:
-    case Field::MainSplineRange:
-    case Field::PatternRange:
-    case Field::SweepFixed:
-    case Field::SweepRange:
-    case Field::Frequency:
-      return false;
-    default:
-      return true;
-  }
-}
-
-std::string_view modelName(FeedModelKind model) {
-  switch (model) {
-    case FeedModelKind::Beamwidth:
-      return "beamwidth";
-    case FeedModelKind::Gaussian:
-      return "gaussian";
-    case FeedModelKind::CosQ:
-      return "cosq";
-    case FeedModelKind::Measured:
-      return "measured";
-  }
-  return "";
-}
 
 template <typename T>
 void appendShortest(std::string& out, T value) {
@@ -232,7 +203,7 @@ void rangeCell(ResultCells& cells, std::string_view key, const Axis& axis,
 
 ResultsTable::ResultsTable(const Study& study) : study_(study) {
   for (std::size_t a = 0; a < study.axes.size(); ++a) {
-    if (!isScalarInput(study.axes[a].field.field))
+    if (!studyValue(study.axes[a].field.field).ownColumn)
       axisColumns_.push_back({a, study.axes[a].path});
   }
   for (const Design& design : study.designs) {
@@ -299,7 +270,15 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   const Study* one = results ? &results->values : nullptr;
   const Design* design = one && !one->designs.empty() ? &one->designs.front() : nullptr;
   cells.jsonOnly("type", "\"row\"");
-  // Where the row stands.
+  writePlace(cells, results, design, feedValues);
+  writeInputs(cells, results, design, feedValues);
+  writeDimensions(cells, results, feed);
+  writeBudget(cells, feedValues, feed);
+}
+
+// Where the row stands.
+void ResultsTable::writePlace(ResultCells& cells, const CombinationResults* results,
+                              const Design* design, const Feed* feedValues) const {
   if (results) {
     cells.whole("combination", results->index + 1);
     cells.whole("design", results->design + 1);
@@ -312,8 +291,12 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   } else {
     for (const char* key : {"combination", "design", "feed"}) cells.null(key);
   }
+}
 
-  // The inputs.
+// The inputs.
+void ResultsTable::writeInputs(ResultCells& cells, const CombinationResults* results,
+                               const Design* design, const Feed* feedValues) const {
+  const Study* one = results ? &results->values : nullptr;
   if (one && one->unit) {
     cells.text("unit", one->unit->label);
   } else {
@@ -330,28 +313,36 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
   cells.number("feed_angle", design ? design->feedAngle : std::nullopt);
   cells.number("f_over_d", design ? design->fOverD : std::nullopt);
   if (feedValues) {
-    cells.text("model", modelName(feedValues->model));
+    cells.text("model", feedLaw(feedValues->model).name);
   } else {
     cells.null("model");
   }
-  const auto feedValue = [&](const std::optional<Real> Feed::*member) {
-    return feedValues ? feedValues->*member : std::nullopt;
-  };
-  cells.number("beamwidth", feedValue(&Feed::beamwidth));
-  cells.number("level", feedValue(&Feed::level));
-  cells.number("taper", feedValue(&Feed::taper));
-  if (feedValues && feedValues->taperAtEdge) {
-    cells.text("taper_angle", "edge");
-  } else {
-    cells.number("taper_angle", feedValue(&Feed::taperAngle));
+  // Every law's parameters, in the catalog's order.
+  for (const FeedLawRow& law : feedLaws()) {
+    for (const FeedParameter& parameter : law.parameters) {
+      switch (parameter.kind) {
+        case FeedParameter::Kind::Number:
+          // A Gaussian taper held at the subreflector's edge has no angle of its own.
+          if (parameter.field == Field::TaperAngle && feedValues &&
+              feedValues->taperAtEdge) {
+            cells.text(parameter.key, "edge");
+            break;
+          }
+          cells.number(parameter.key,
+                       feedValues ? feedValues->*parameter.number : std::nullopt);
+          break;
+        case FeedParameter::Kind::File:
+          if (feedValues && feedValues->file) {
+            cells.text(parameter.key, feedValues->file->value);
+          } else {
+            cells.null(parameter.key);
+          }
+          break;
+      }
+    }
   }
-  cells.number("q", feedValue(&Feed::q));
-  if (feedValues && feedValues->file) {
-    cells.text("file", feedValues->file->value);
-  } else {
-    cells.null("file");
-  }
-  cells.number("phase_centre_offset", feedValue(&Feed::phaseCentreOffset));
+  cells.number("phase_centre_offset",
+               feedValues ? feedValues->phaseCentreOffset : std::nullopt);
   for (const AxisColumn& column : axisColumns_) {
     const Axis& axis = study_.axes[column.axis];
     if (results && axisApplies(axis, results->design) &&
@@ -361,8 +352,11 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
       cells.null(column.name);
     }
   }
+}
 
-  // The dimensions, when the design can be built.
+// The dimensions, when the design can be built, and the dialog's losses.
+void ResultsTable::writeDimensions(ResultCells& cells, const CombinationResults* results,
+                                   const FeedResults* feed) const {
   const bool possible = results && results->possible;
   const std::array<float, 14> dimensions =
       dimensionValues(possible ? results->dimensions : GregorianDesign{});
@@ -380,8 +374,11 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
     cells.null("spillover_loss_db");
     cells.null("amplitude_taper_db");
   }
+}
 
-  // The budget.
+// The budget, and the figures at each angular pattern's frequency.
+void ResultsTable::writeBudget(ResultCells& cells, const Feed* feedValues,
+                               const FeedResults* feed) const {
   cells.open("budget", '{');
   const std::array<double, 5> budget =
       feed ? std::array<double, 5>{feed->budget.spilloverEfficiency,

@@ -58,6 +58,14 @@ class ResultsTable {
   // design that cannot be built.
   void writeRow(ResultCells& cells, const CombinationResults* results,
                 const Feed* feedValues, const FeedResults* feed) const;
+  void writePlace(ResultCells& cells, const CombinationResults* results,
+                  const Design* design, const Feed* feedValues) const;
+  void writeInputs(ResultCells& cells, const CombinationResults* results,
+                   const Design* design, const Feed* feedValues) const;
+  void writeDimensions(ResultCells& cells, const CombinationResults* results,
+                       const FeedResults* feed) const;
+  void writeBudget(ResultCells& cells, const Feed* feedValues,
+                   const FeedResults* feed) const;
 
   struct AxisColumn {
     std::size_t axis;  // in the study's axes

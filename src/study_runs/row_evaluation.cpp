@@ -8,10 +8,8 @@
 #include <system_error>
 
 #include "accurate/design_aperture.h"
-#include "feeds/beamwidth_feed.h"
-#include "feeds/cosq_feed.h"
-#include "feeds/gaussian_feed.h"
 #include "report/warnings.h"
+#include "study/feed_catalog.h"
 
 namespace gregorian {
 
@@ -121,29 +119,8 @@ const MeasuredFeed* MeasuredPatterns::find(const std::string& name) const {
 std::shared_ptr<const FeedModel> feedModelOf(const Feed& feed,
                                              const MeasuredPatterns& patterns,
                                              double edgeAngleDeg) {
-  switch (feed.model) {
-    case FeedModelKind::Beamwidth:
-      if (!feed.beamwidth || !feed.level) return nullptr;
-      return std::make_shared<const BeamwidthFeed>(
-          FeedRequest{feed.beamwidth->value, feed.level->value});
-    case FeedModelKind::Gaussian:
-      if (!feed.taper || !(feed.taperAngle || feed.taperAtEdge)) return nullptr;
-      return std::make_shared<const GaussianFeed>(
-          accurateValue(*feed.taper),
-          feed.taperAtEdge ? edgeAngleDeg : accurateValue(*feed.taperAngle));
-    case FeedModelKind::CosQ:
-      if (!feed.q) return nullptr;
-      return std::make_shared<const CosQFeed>(accurateValue(*feed.q));
-    case FeedModelKind::Measured: {
-      if (!feed.file) return nullptr;
-      const MeasuredFeed* measured = patterns.find(feed.file->value);
-      // Shared without ownership: patterns outlives every row.
-      return measured
-                 ? std::shared_ptr<const FeedModel>(std::shared_ptr<void>(), measured)
-                 : nullptr;
-    }
-  }
-  return nullptr;
+  const MeasuredFeed* measured = feed.file ? patterns.find(feed.file->value) : nullptr;
+  return feedLaw(feed.model).make(feed, measured, edgeAngleDeg);
 }
 
 BudgetInputs studyBudgetInputs(const Study& study) {
@@ -151,17 +128,6 @@ BudgetInputs studyBudgetInputs(const Study& study) {
   inputs.blockageDiameter = accurateOptional(study.blockageDiameter);
   inputs.surfaceRms = accurateOptional(study.surfaceRms);
   return inputs;
-}
-
-double accurateValue(const Real& real) {
-  std::string_view text = real.text;
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    return static_cast<double>(real.value);
-  return value;
 }
 
 double studyWavelength(const Study& study, const Real& frequencyGHz) {

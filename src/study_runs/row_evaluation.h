@@ -100,10 +100,6 @@ std::shared_ptr<const FeedModel> feedModelOf(
 // double precision.
 BudgetInputs studyBudgetInputs(const Study& study);
 
-// A real of the study in double precision, from its text: the budget's
-// inputs are not rounded to single precision on their way in.
-double accurateValue(const Real& real);
-
 // The wavelength, in the study's unit, of a frequency in GHz; NaN for a
 // frequency that is not positive.
 double studyWavelength(const Study& study, const Real& frequencyGHz);

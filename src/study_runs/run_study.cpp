@@ -83,7 +83,7 @@ std::string unusedOption(const StudyContext& context, StudyKind kind) {
   if (kind == StudyKind::Optimum && context.command.shard) {
     return "--shard divides a trade study; an optimum's search runs whole";
   }
-  if (kind != StudyKind::Dialog && context.jsonFile) {
+  if (kind != StudyKind::Dialog && context.outputs.jsonFile) {
     return "--json is for a study the dialog runs; a trade study's results are in " +
            context.names.rows + " and an optimum's in " + context.names.optimum;
   }
@@ -175,22 +175,19 @@ StudyContext contextOf(const ProgramOptions& options, const DialogOptions& strea
     context.folder = std::filesystem::path(context.command.file).parent_path();
   context.streams = streams;
   context.progress = progressShown(streams);
-  context.budget = options.budget;
-  const auto fromHere = [&](const std::string& name) {
+  context.typed = options.outputs;
+  context.outputs.budget = options.outputs.budget;
+  const auto fromHere = [&](const std::filesystem::path& name) {
     // Names on the command line are the current folder's, wherever the
     // study runs.
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(name, error);
     return context.folder.empty() || error ? std::filesystem::path(name) : absolute;
   };
-  if (options.plotsFolder) {
-    context.plotsFolder = fromHere(*options.plotsFolder);
-    context.plotsTyped = *options.plotsFolder;
-  }
-  if (options.jsonFile) {
-    context.jsonFile = fromHere(*options.jsonFile);
-    context.jsonTyped = *options.jsonFile;
-  }
+  if (options.outputs.plotsFolder)
+    context.outputs.plotsFolder = fromHere(*options.outputs.plotsFolder);
+  if (options.outputs.jsonFile)
+    context.outputs.jsonFile = fromHere(*options.outputs.jsonFile);
   return context;
 }
 

@@ -25,16 +25,14 @@ struct StudyContext {
   std::filesystem::path folder;
   StudyCommand command;
   ResultNames names;
-  // --plots and --json, taken in the current folder, and as typed.
-  std::optional<std::filesystem::path> plotsFolder;
-  std::optional<std::filesystem::path> jsonFile;
-  std::string plotsTyped;
-  std::string jsonTyped;
+  // --plots, --json and --budget, their names taken in the current folder
+  // (the budget: beside the dialog's numbers in what the dialog writes; a
+  // trade study's rows always hold it).
+  OutputOptions outputs;
+  // The same as typed, as the account and the refusals show them.
+  OutputOptions typed;
   // The files the program was started with.
   DialogOptions streams;
-  // --budget: the budget beside the dialog's numbers in what the dialog
-  // writes (a trade study's rows always hold it).
-  bool budget = false;
   // Whether standard error shows a progress bar.
   bool progress = false;
   // Every file the run reads and writes, checked before it computes; the

@@ -28,8 +28,8 @@ class LogText final : public Reporter {
 
 void applyStudyBudget(const Study& study, bool budgetAsked, DialogOptions& options) {
   options.budgetInputs = studyBudgetInputs(study);
-  options.budget = budgetAsked || options.budgetInputs.blockageDiameter ||
-                   options.budgetInputs.surfaceRms;
+  options.outputs.budget = budgetAsked || options.budgetInputs.blockageDiameter ||
+                           options.budgetInputs.surfaceRms;
 }
 
 bool dialogLogOf(const Study& one, std::ostream& err,
@@ -55,7 +55,7 @@ bool dialogLogOf(const Study& one, std::ostream& err,
   std::ostringstream console;
   LogText capture(logText);
   DialogOptions options;
-  options.plotsFolder = plotsFolder;
+  options.outputs.plotsFolder = plotsFolder;
   applyStudyBudget(one, budget, options);
   options.moreReports.push_back(&capture);
   return runDialog(in, console, err, {}, options) == 0;

@@ -77,16 +77,17 @@ class StudyPlanner {
   }
 
   void json() {
-    if (!context_.jsonFile) return;
-    plan_.add(PlannedFile{context_.jsonTyped, context_.jsonTyped, "results file",
-                          "--json", false, FileUse::Write});
+    if (!context_.outputs.jsonFile) return;
+    plan_.add(PlannedFile{context_.typed.jsonFile->string(),
+                          context_.typed.jsonFile->string(), "results file", "--json",
+                          false, FileUse::Write});
   }
 
   // The pictures' folder, with what the run writes in it.
   void pictures(FileNameRule files, FileNameRule subfolders, bool madeFirst) {
-    if (!context_.plotsFolder) return;
+    if (!context_.outputs.plotsFolder) return;
     PlannedFolder folder;
-    folder.path = context_.plotsTyped;
+    folder.path = context_.typed.plotsFolder->string();
     folder.role = "pictures folder";
     folder.filesRole = "picture";
     folder.given = "--plots";

@@ -13,6 +13,7 @@
 #include "report/figure_study.h"
 #include "report/warnings.h"
 #include "study/combinations.h"
+#include "study/study_values.h"
 #include "study_runs/progress_bar.h"
 #include "study_runs/results_table.h"
 #include "study_runs/row_evaluation.h"
@@ -75,22 +76,8 @@ std::optional<std::size_t> plottedAxis(const Study& study) {
 // The key's name with its unit, for the picture's axis.
 std::string valueLabel(const Study& study, Field field) {
   const std::string key(keyOf(field));
-  switch (field) {
-    case Field::FeedAngle:
-    case Field::Beamwidth:
-    case Field::TaperAngle:
-      return key + " (degrees)";
-    case Field::Level:
-    case Field::Taper:
-      return key + " (dB)";
-    case Field::Frequency:
-      return key + " (GHz)";
-    case Field::FOverD:
-    case Field::Q:
-      return key;
-    default:
-      return study.unit ? key + " (" + std::string(study.unit->label) + ")" : key;
-  }
+  const std::string_view unit = unitLabel(study, studyValue(field).unit);
+  return unit.empty() ? key : key + " (" + std::string(unit) + ")";
 }
 
 std::vector<FigureSample> samplesOf(const Study& study, const CombinationResults& results,
@@ -130,7 +117,7 @@ std::vector<std::string> writeEfficiencyFigures(const StudyContext& context,
   }
   std::vector<std::string> written;
   if (figures.empty()) return written;
-  const std::filesystem::path& folder = *context.plotsFolder;
+  const std::filesystem::path& folder = *context.outputs.plotsFolder;
   files.createFolder(folder, "pictures folder");
   const Axis& axis = study.axes[axisIndex];
   for (auto& [key, figure] : figures) {
@@ -151,8 +138,7 @@ std::vector<std::string> writeEfficiencyFigures(const StudyContext& context,
     csv->stream() << efficiencyCsv(figure);
     svg->commit();
     csv->commit();
-    written.push_back(shownName(
-        (std::filesystem::path(context.plotsTyped) / (stem + ".svg")).string()));
+    written.push_back(shownName((*context.typed.plotsFolder / (stem + ".svg")).string()));
   }
   return written;
 }
@@ -213,119 +199,103 @@ class StudyLog {
   Destination out_;
 };
 
-}  // namespace
-
-int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& err) {
+// Every combination of the part computed on every core, its rows written
+// in order to csv and json; the pictures' samples (of figureAxis) kept.
+RowBlock writeRows(const StudyContext& context, const MeasuredPatterns& patterns,
+                   const ResultsTable& table, const Part& part,
+                   const std::optional<std::size_t>& figureAxis, ReportFile& csvFile,
+                   ReportFile& jsonFile, std::ostream& err,
+                   std::vector<FigureSample>& samples) {
   const Study& study = context.study;
-  MeasuredPatterns patterns;
-  if (const std::string fault = patterns.load(study, context.folder); !fault.empty()) {
-    writeAccountLine(err, "gregorian: " + fault);
-    return 2;
-  }
-  const std::uint64_t total = combinationCount(study);
-  const Part part = partOf(total, context.command.shard);
-  const ResultsTable table(study);
   const unsigned threads = threadCount(context.command);
   const std::uint64_t blockSize = std::clamp<std::uint64_t>(
       part.count / (threads * kBlocksPerThread), 1, kLargestBlock);
-  SessionFiles files(context.folder, context.standardFiles());
+  std::ostream& csv = csvFile.stream();
+  std::ostream& json = jsonFile.stream();
   RowBlock sums;
-  std::vector<FigureSample> samples;
-  std::vector<std::string> pictures;
-  const std::optional<std::size_t> figureAxis =
-      context.plotsFolder ? plottedAxis(study) : std::nullopt;
-  try {
-    const std::unique_ptr<ReportFile> csv =
-        files.create(context.folder / context.names.table, "results table");
-    const std::unique_ptr<ReportFile> json =
-        files.create(context.folder / context.names.rows, "results file");
-    csv->stream() << table.csvHeader();
-    json->stream() << table.jsonHeader(
-        {context.study.fileName, total, part.first, part.count});
-    ProgressBar progress(err, part.count, context.progress);
-    runInOrder<RowBlock>(
-        part.first, part.count, threads, blockSize,
-        [&](std::uint64_t from, std::uint64_t to) {
-          RowBlock block;
-          for (std::uint64_t k = from; k < to; ++k) {
-            const CombinationResults results = computeCombination(study, k, patterns);
-            block.rows += table.appendRows(results, block.csv, block.json);
-            if (figureAxis) {
-              const std::vector<FigureSample> found =
-                  samplesOf(study, results, *figureAxis);
-              block.samples.insert(block.samples.end(), found.begin(), found.end());
-            }
-            if (!results.possible) ++block.impossible;
-            block.beamsCut += beamsCutShort(results);
-            block.feedWarnings.add(results);
-            ++block.combinations;
+  ProgressBar progress(err, part.count, context.progress);
+  runInOrder<RowBlock>(
+      part.first, part.count, threads, blockSize,
+      [&](std::uint64_t from, std::uint64_t to) {
+        RowBlock block;
+        for (std::uint64_t k = from; k < to; ++k) {
+          const CombinationResults results = computeCombination(study, k, patterns);
+          block.rows += table.appendRows(results, block.csv, block.json);
+          if (figureAxis) {
+            const std::vector<FigureSample> found =
+                samplesOf(study, results, *figureAxis);
+            block.samples.insert(block.samples.end(), found.begin(), found.end());
           }
-          return block;
-        },
-        [&](RowBlock& block) {
-          csv->stream() << block.csv;
-          json->stream() << block.json;
-          sums.combinations += block.combinations;
-          sums.rows += block.rows;
-          sums.impossible += block.impossible;
-          sums.beamsCut += block.beamsCut;
-          sums.feedWarnings.merge(block.feedWarnings);
-          samples.insert(samples.end(), block.samples.begin(), block.samples.end());
-          progress.update(sums.combinations);
-        });
-    progress.finish();
-
-    const std::unique_ptr<ReportFile> logFile =
-        files.create(context.folder / context.names.log, "report log");
-    StudyLog log(logFile->stream());
-    log.line("Study " + shownName(study.fileName) + ": " +
-             plural(total, "combination", "combinations") + " of " +
-             plural(study.designs.size(), "design", "designs"));
-    if (context.command.shard) {
-      log.line("Shard " + std::to_string(context.command.shard->index) + " of " +
-               std::to_string(context.command.shard->count) + ": " +
-               (part.count == 0 ? std::string("no combinations")
-                                : "combinations " + std::to_string(part.first + 1) +
-                                      " to " + std::to_string(part.first + part.count)));
-    }
-    for (const Axis& axis : study.axes) {
-      log.line("Varied: " + axis.path + ", " + plural(axis.size(), "value", "values"));
-    }
-    log.line("Results: " + shownName(context.names.table) + " and " +
-             shownName(context.names.rows) + ", " + plural(sums.rows, "row", "rows"));
-    log.line("Designs that cannot be built: " + std::to_string(sums.impossible));
-    if (hasExports(study)) {
-      // Every combination would write the same names.
-      log.line(
-          "Surface exports: none in a trade study; a study of one design writes them");
-    }
-    if (study.detail) {
-      for (std::uint64_t k = part.first; k < part.first + part.count; ++k) {
-        const Combination combination = locateCombination(study, k);
-        log.text("\n");
-        log.line("Combination " + std::to_string(k + 1) + " of " + std::to_string(total) +
-                 ": " + chosenValues(study, combination));
-        std::string sections;
-        std::optional<std::filesystem::path> sectionPictures;
-        if (context.plotsFolder) {
-          sectionPictures = *context.plotsFolder / combinationFolderName(k + 1);
+          if (!results.possible) ++block.impossible;
+          block.beamsCut += beamsCutShort(results);
+          block.feedWarnings.add(results);
+          ++block.combinations;
         }
-        if (!dialogLogOf(combinationStudy(study, combination), err, sectionPictures,
-                         context.budget, sections))
-          return 2;
-        log.text(sections);
-      }
-    }
-    if (figureAxis)
-      pictures = writeEfficiencyFigures(context, files, samples, *figureAxis);
-    csv->commit();
-    json->commit();
-    logFile->commit();
-  } catch (const FatalError& failure) {
-    writeAccountLine(err, std::string("gregorian: ") + failure.what());
-    return 2;
-  }
+        return block;
+      },
+      [&](RowBlock& block) {
+        csv << block.csv;
+        json << block.json;
+        sums.combinations += block.combinations;
+        sums.rows += block.rows;
+        sums.impossible += block.impossible;
+        sums.beamsCut += block.beamsCut;
+        sums.feedWarnings.merge(block.feedWarnings);
+        samples.insert(samples.end(), block.samples.begin(), block.samples.end());
+        progress.update(sums.combinations);
+      });
+  progress.finish();
+  return sums;
+}
 
+// The log's account of the run, then, with detail, each combination's
+// sections as the dialog writes them. False when a section's dialog failed
+// (it said why on err).
+bool writeStudyLog(const StudyContext& context, StudyLog& log, std::uint64_t total,
+                   const Part& part, const RowBlock& sums, std::ostream& err) {
+  const Study& study = context.study;
+  log.line("Study " + shownName(study.fileName) + ": " +
+           plural(total, "combination", "combinations") + " of " +
+           plural(study.designs.size(), "design", "designs"));
+  if (context.command.shard) {
+    log.line("Shard " + std::to_string(context.command.shard->index) + " of " +
+             std::to_string(context.command.shard->count) + ": " +
+             (part.count == 0 ? std::string("no combinations")
+                              : "combinations " + std::to_string(part.first + 1) +
+                                    " to " + std::to_string(part.first + part.count)));
+  }
+  for (const Axis& axis : study.axes) {
+    log.line("Varied: " + axis.path + ", " + plural(axis.size(), "value", "values"));
+  }
+  log.line("Results: " + shownName(context.names.table) + " and " +
+           shownName(context.names.rows) + ", " + plural(sums.rows, "row", "rows"));
+  log.line("Designs that cannot be built: " + std::to_string(sums.impossible));
+  if (hasExports(study)) {
+    // Every combination would write the same names.
+    log.line("Surface exports: none in a trade study; a study of one design writes them");
+  }
+  if (study.detail) {
+    for (std::uint64_t k = part.first; k < part.first + part.count; ++k) {
+      const Combination combination = locateCombination(study, k);
+      log.text("\n");
+      log.line("Combination " + std::to_string(k + 1) + " of " + std::to_string(total) +
+               ": " + chosenValues(study, combination));
+      std::string sections;
+      std::optional<std::filesystem::path> sectionPictures;
+      if (context.outputs.plotsFolder) {
+        sectionPictures = *context.outputs.plotsFolder / combinationFolderName(k + 1);
+      }
+      if (!dialogLogOf(combinationStudy(study, combination), err, sectionPictures,
+                       context.outputs.budget, sections))
+        return 2;
+      log.text(sections);
+    }
+  }
+  return true;
+}
+
+// What the rows lack, as warnings on standard error.
+void warnOfGaps(const RowBlock& sums, std::ostream& err) {
   if (sums.impossible > 0) {
     writeAccountLine(err, "gregorian: warning: " + std::to_string(sums.impossible) +
                               " of " + std::to_string(sums.combinations) +
@@ -341,6 +311,52 @@ int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& 
   }
   for (const std::string& line : sums.feedWarnings.lines())
     writeAccountLine(err, "gregorian: warning: " + line);
+}
+
+}  // namespace
+
+int runTableStudy(const StudyContext& context, std::ostream& out, std::ostream& err) {
+  const Study& study = context.study;
+  MeasuredPatterns patterns;
+  if (const std::string fault = patterns.load(study, context.folder); !fault.empty()) {
+    writeAccountLine(err, "gregorian: " + fault);
+    return 2;
+  }
+  const std::uint64_t total = combinationCount(study);
+  const Part part = partOf(total, context.command.shard);
+  const ResultsTable table(study);
+  SessionFiles files(context.folder, context.standardFiles());
+  RowBlock sums;
+  std::vector<FigureSample> samples;
+  std::vector<std::string> pictures;
+  const std::optional<std::size_t> figureAxis =
+      context.outputs.plotsFolder ? plottedAxis(study) : std::nullopt;
+  try {
+    const std::unique_ptr<ReportFile> csv =
+        files.create(context.folder / context.names.table, "results table");
+    const std::unique_ptr<ReportFile> json =
+        files.create(context.folder / context.names.rows, "results file");
+    csv->stream() << table.csvHeader();
+    json->stream() << table.jsonHeader(
+        {context.study.fileName, total, part.first, part.count});
+    sums =
+        writeRows(context, patterns, table, part, figureAxis, *csv, *json, err, samples);
+
+    const std::unique_ptr<ReportFile> logFile =
+        files.create(context.folder / context.names.log, "report log");
+    StudyLog log(logFile->stream());
+    if (!writeStudyLog(context, log, total, part, sums, err)) return 2;
+    if (figureAxis)
+      pictures = writeEfficiencyFigures(context, files, samples, *figureAxis);
+    csv->commit();
+    json->commit();
+    logFile->commit();
+  } catch (const FatalError& failure) {
+    writeAccountLine(err, std::string("gregorian: ") + failure.what());
+    return 2;
+  }
+
+  warnOfGaps(sums, err);
   std::vector<std::string> wrote = context.plan.shownOutputs();
   wrote.insert(wrote.end(), pictures.begin(), pictures.end());
   writeWrote(out, wrote);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_table.h"
 #include "cli/options.h"
 #include "cli/program.h"
 #include "support/session_runner.h"
@@ -32,7 +33,7 @@ TEST(ProgramOptionsTest, HelpStatesTheSessionAndItsConventions) {
   const ProgramRun o = run({"--help"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.err, "");
-  EXPECT_EQ(o.out.rfind(std::string(kUsageText) + "\n\n", 0), 0u);
+  EXPECT_EQ(o.out.rfind(usageText() + "\n\n", 0), 0u);
   for (const char* said :
        {"the full angle between the two directions at the",
         "in dB below the peak, typed as a positive",
@@ -152,8 +153,8 @@ TEST(ProgramOptionsTest, StudyTakesItsFileOverridesAndOptions) {
   ASSERT_TRUE(options.study.shard.has_value());
   EXPECT_EQ(options.study.shard->index, 2u);
   EXPECT_EQ(options.study.shard->count, 5u);
-  EXPECT_EQ(options.plotsFolder, "pics");
-  EXPECT_EQ(options.jsonFile, "r.jsonl");
+  EXPECT_EQ(options.outputs.plotsFolder, "pics");
+  EXPECT_EQ(options.outputs.jsonFile, "r.jsonl");
 
   const ProgramOptions bare =
       parseProgramOptions(std::vector<const char*>{"study", "b.toml"});

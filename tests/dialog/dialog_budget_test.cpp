@@ -53,7 +53,7 @@ TEST(DialogBudgetTest, BudgetBesideTheDialogsNumbersWhichStayAsTheyAre) {
   const SessionRun without = runSession(kRingFocus, plain);
   ScratchFolder budgeted;
   SessionSetup setup;
-  setup.options.budget = true;
+  setup.options.outputs.budget = true;
   const SessionRun with = runSession(kRingFocus, budgeted, setup);
   ASSERT_EQ(with.status, 0) << with.err;
   // The subreflector is 180 mm / 24.98 mm = 7.2 wavelengths across.
@@ -87,8 +87,8 @@ TEST(DialogBudgetTest, BudgetBesideTheDialogsNumbersWhichStayAsTheyAre) {
 TEST(DialogBudgetTest, ResultsFileHoldsTheBudgetInFullPrecision) {
   ScratchFolder folder;
   SessionSetup setup;
-  setup.options.budget = true;
-  setup.options.jsonFile = "results.jsonl";
+  setup.options.outputs.budget = true;
+  setup.options.outputs.jsonFile = "results.jsonl";
   const SessionRun run = runSession(kRingFocus, folder, setup);
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream in(folder.path() / "results.jsonl");
@@ -131,8 +131,8 @@ TEST(DialogBudgetTest, FiguresBeyondVisibleSpaceAreWarnedOf) {
   lines[14] = "0.16655";  // GHz: D/lambda = 0.99999
   ScratchFolder folder;
   SessionSetup setup;
-  setup.options.budget = true;
-  setup.options.jsonFile = "results.jsonl";
+  setup.options.outputs.budget = true;
+  setup.options.outputs.jsonFile = "results.jsonl";
   const SessionRun run = runSession(lines, folder, setup);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string warning =
@@ -173,9 +173,9 @@ TEST(DialogBudgetTest, SmallReflectorsAreWarnedOfOncePerDesignAndFrequency) {
   for (const char* answer : {"0", "0"}) lines.emplace_back(answer);
   ScratchFolder folder;
   SessionSetup setup;
-  setup.options.budget = true;
-  setup.options.jsonFile = "results.jsonl";
-  setup.options.plotsFolder = "pictures";
+  setup.options.outputs.budget = true;
+  setup.options.outputs.jsonFile = "results.jsonl";
+  setup.options.outputs.plotsFolder = "pictures";
   const SessionRun run = runSession(lines, folder, setup);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string line = std::string("gregorian: warning: ") + kOpticsAt12 + "\n";
@@ -209,7 +209,7 @@ TEST(DialogBudgetTest, SmallReflectorsAreWarnedOfOncePerDesignAndFrequency) {
 TEST(DialogBudgetTest, WithoutTheOptionNoBudgetInTheResultsFile) {
   ScratchFolder folder;
   SessionSetup setup;
-  setup.options.jsonFile = "results.jsonl";
+  setup.options.outputs.jsonFile = "results.jsonl";
   const SessionRun run = runSession(kRingFocus, folder, setup);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string results = readFile(folder.path() / "results.jsonl");
@@ -227,7 +227,7 @@ TEST(DialogBudgetTest, ImpossibleDesignsReportNaN) {
   lines[3] = "2000";  // Ds > D
   ScratchFolder folder;
   SessionSetup setup;
-  setup.options.budget = true;
+  setup.options.outputs.budget = true;
   const SessionRun run = runSession(lines, folder, setup);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.log.find(" Spillover:            NaN"), std::string::npos) << run.log;

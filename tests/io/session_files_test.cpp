@@ -69,8 +69,8 @@ TEST_F(DialogTest, NamesAReportWillWriteAreRefused) {
                                 " would replace that file; choose another name.\n";
     SessionSetup setup;
     setup.logName = "report.log";
-    if (c.plots) setup.options.plotsFolder = c.plots;
-    if (c.json) setup.options.jsonFile = c.json;
+    if (c.plots) setup.options.outputs.plotsFolder = c.plots;
+    if (c.json) setup.options.outputs.jsonFile = c.json;
     setup.atWait = [&](std::size_t k) {
       if (k != 0 || c.link == nullptr) return;
       fs::create_symlink(c.target, folder_.path() / c.link);
@@ -97,7 +97,7 @@ TEST_F(DialogTest, NamesAReportWillWriteAreRefused) {
 TEST_F(DialogTest, ARefusedNameEndsARunOfAnswersWrittenInAdvance) {
   SessionSetup setup;
   setup.logName = "index.html";
-  setup.options.plotsFolder = ".";
+  setup.options.outputs.plotsFolder = ".";
   setup.options.refusalEndsRun = true;
   const SessionRun s =
       runSession({"index.html", "540", "1800", "0", "0"}, folder_, setup);
@@ -141,7 +141,7 @@ TEST_F(DialogTest, StandardFilesThePicturesTakeEndTheRunAtItsStart) {
     SCOPED_TRACE(c.label);
     const std::string before = readFile(c.file);
     SessionSetup setup;
-    setup.options.plotsFolder = pics;
+    setup.options.outputs.plotsFolder = pics;
     setup.options.*c.stream = identityOf(c.file);
     const SessionRun s = runSession(kPass, folder_, setup);
     EXPECT_EQ(s.status, 2);
@@ -165,8 +165,8 @@ TEST_F(DialogTest, TheResultsFileIsNoFileThePicturesWrite) {
        {fs::path("pics/index.html"), fs::path("pics/01-design.svg"), linked}) {
     SCOPED_TRACE(json);
     SessionSetup setup;
-    setup.options.plotsFolder = "pics";
-    setup.options.jsonFile = json;
+    setup.options.outputs.plotsFolder = "pics";
+    setup.options.outputs.jsonFile = json;
     const SessionRun s = runSession(kPass, folder_, setup);
     EXPECT_EQ(s.status, 2);
     EXPECT_EQ(s.err, "gregorian: the results file (" + (folder_.path() / json).string() +
@@ -200,7 +200,7 @@ TEST_F(DialogTest, APictureThatWouldReplaceAKeptFileEndsTheRunNamingBoth) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
     SessionSetup setup;
-    setup.options.plotsFolder = "pics";
+    setup.options.outputs.plotsFolder = "pics";
     setup.options.standardInput = identityOf(answers);
     const fs::path kept = folder_.path() / c.kept;
     setup.atWait = [&](std::size_t k) {
@@ -241,7 +241,7 @@ TEST_F(DialogTest, APicturesFolderLinkedToNothingIsSaidToBeALink) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
     SessionSetup setup;
-    setup.options.plotsFolder = c.plots;
+    setup.options.outputs.plotsFolder = c.plots;
     const SessionRun s = runSession(kPass, folder_, setup);
     EXPECT_EQ(s.status, 2);
     EXPECT_EQ(s.err, "gregorian: cannot create the pictures folder (" + c.plots.string() +

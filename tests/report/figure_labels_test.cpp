@@ -88,7 +88,7 @@ TEST(FigureLabelsTest, SessionPicturesLabelsTouchNothing) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(answers, line);) lines.push_back(line);
     SessionSetup setup;
-    setup.options.plotsFolder = "pictures";
+    setup.options.outputs.plotsFolder = "pictures";
     ASSERT_EQ(runSession(lines, folder, setup).status, 0);
     int pictures = 0;
     for (const auto& entry :

@@ -31,7 +31,7 @@ SessionRun runWithJson(const std::vector<std::string>& lines, const ScratchFolde
                        std::size_t limit = kAll) {
   SessionSetup setup;
   setup.limit = limit;
-  setup.options.jsonFile = "results.jsonl";
+  setup.options.outputs.jsonFile = "results.jsonl";
   return runSession(lines, folder, setup);
 }
 
@@ -152,7 +152,7 @@ TEST(JsonReportTest, AFailureLeavesAFileThatSaysSo) {
 TEST(JsonReportTest, AFileThatCannotBeCreatedIsTheFatalError) {
   ScratchFolder folder;
   SessionSetup setup;
-  setup.options.jsonFile = "missing/results.jsonl";
+  setup.options.outputs.jsonFile = "missing/results.jsonl";
   const SessionRun run = runSession(kPass, folder, setup);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("cannot create the results file ("), std::string::npos)

@@ -106,9 +106,9 @@ TEST(StudyRunTest, OptionsReachTheDialogRun) {
   ScratchFolder answered;
   ScratchFolder studied;
   SessionSetup setup;
-  setup.options.plotsFolder = "pictures";
-  setup.options.jsonFile = "results.jsonl";
-  setup.options.budget = true;
+  setup.options.outputs.plotsFolder = "pictures";
+  setup.options.outputs.jsonFile = "results.jsonl";
+  setup.options.outputs.budget = true;
   ASSERT_EQ(runSession(linesOf(exampleFile("feed_tradeoff.txt")), answered, setup).status,
             0);
   writeFile(studied.path() / "s.toml", exampleFile("feed_tradeoff.toml"));

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -23,6 +24,74 @@ std::vector<std::string> linesOf(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The cells of a CSV row under the names of the header's columns, so that a
+// check names the columns it means. A quoted cell (a warning's text) keeps
+// its commas; its doubled quotes are read as one.
+std::map<std::string, std::string> cellsOf(const std::string& header,
+                                           const std::string& row) {
+  const auto split = [](const std::string& line) {
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+        cells.back() += c;
+        ++i;
+      } else if (c == '"') {
+        quoted = !quoted;
+      } else if (c == ',' && !quoted) {
+        cells.emplace_back();
+      } else {
+        cells.back() += c;
+      }
+    }
+    return cells;
+  };
+  const std::vector<std::string> names = split(header);
+  const std::vector<std::string> cells = split(row);
+  EXPECT_EQ(cells.size(), names.size()) << row;
+  std::map<std::string, std::string> byName;
+  for (std::size_t i = 0; i < names.size() && i < cells.size(); ++i)
+    byName[names[i]] = cells[i];
+  return byName;
+}
+
+// Every cell of a row: the given ones as given, all others empty.
+void expectRow(const std::map<std::string, std::string>& cells,
+               const std::map<std::string, std::string>& given) {
+  for (const auto& [name, cell] : cells) {
+    const auto found = given.find(name);
+    EXPECT_EQ(cell, found == given.end() ? std::string() : found->second) << name;
+  }
+}
+
+// The inputs of a row of kTrade's first feed, up to the feed's parameters.
+std::map<std::string, std::string> firstFeedInputs(const std::string& combination,
+                                                   const std::string& feedAngle,
+                                                   const std::string& level) {
+  return {{"combination", combination},
+          {"design", "1"},
+          {"feed", "1"},
+          {"unit", "mm"},
+          {"focal_length", "540"},
+          {"diameter", "1800"},
+          {"subreflector_diameter", "180"},
+          {"feed_angle", feedAngle},
+          {"model", "beamwidth"},
+          {"beamwidth", "110"},
+          {"level", level}};
+}
+
+// The first feed's inputs of a row as they stand, the other inputs empty.
+void expectFirstFeedInputs(const std::map<std::string, std::string>& cells,
+                           const std::map<std::string, std::string>& inputs) {
+  for (const char* name : {"surface_rms", "blockage_diameter", "f_over_d", "taper",
+                           "taper_angle", "q", "file", "phase_centre_offset"}) {
+    EXPECT_EQ(cells.at(name), "") << name;
+  }
+  for (const auto& [name, cell] : inputs) EXPECT_EQ(cells.at(name), cell) << name;
 }
 
 // 15 combinations of two keys, two feeds each (the dialog's law and a
@@ -79,9 +148,9 @@ TEST_F(StudyTableTest, TheSameRowsWhateverTheThreads) {
   // A header and one row per combination and feed, the first key slowest.
   const std::vector<std::string> rows = linesOf(csv);
   ASSERT_EQ(rows.size(), 1u + 15u * 2u);
-  EXPECT_EQ(rows[1].substr(0, 51), "1,1,1,mm,,,540,1800,180,100,,beamwidth,110,10,,,,,,");
-  EXPECT_EQ(rows[3].substr(0, 51), "2,1,1,mm,,,540,1800,180,100,,beamwidth,110,12,,,,,,");
-  EXPECT_EQ(rows[7].substr(0, 51), "4,1,1,mm,,,540,1800,180,110,,beamwidth,110,10,,,,,,");
+  expectFirstFeedInputs(cellsOf(rows[0], rows[1]), firstFeedInputs("1", "100", "10"));
+  expectFirstFeedInputs(cellsOf(rows[0], rows[3]), firstFeedInputs("2", "100", "12"));
+  expectFirstFeedInputs(cellsOf(rows[0], rows[7]), firstFeedInputs("4", "110", "10"));
   EXPECT_EQ(linesOf(json).size(), 1u + 15u * 2u);
   for (const std::string threads : {"2", "3", "7"}) {
     SCOPED_TRACE(threads);
@@ -130,10 +199,9 @@ TEST_F(StudyTableTest, DesignsThatCannotBeBuiltGiveRowsOfNulls) {
                 kOpticsAt12 + " (1 row)\n");
   const std::vector<std::string> rows = linesOf(file("t.csv"));
   ASSERT_EQ(rows.size(), 7u);
-  EXPECT_EQ(
-      rows[3],
-      "2,1,1,mm,,,540,1800,180,180,,beamwidth,110,12,,,,,,,,,,,,,,,,,,,,,,,,,,,12,,,"
-      ",,,,,,,,");
+  std::map<std::string, std::string> inputs = firstFeedInputs("2", "180", "12");
+  inputs["frequency_ghz_1"] = "12";
+  expectRow(cellsOf(rows[0], rows[3]), inputs);
   const std::vector<std::string> json = linesOf(file("t.jsonl"));
   EXPECT_NE(json[3].find("\"effective_fd\":null"), std::string::npos);
   EXPECT_NE(json[3].find("\"aperture_efficiency\":null"), std::string::npos);
@@ -291,8 +359,8 @@ TEST(StudyTableDialogTest, RowsHoldTheDialogsNumbers) {
 
   ScratchFolder dialog;
   SessionSetup setup;
-  setup.options.jsonFile = "dialog.jsonl";
-  setup.options.budget = true;
+  setup.options.outputs.jsonFile = "dialog.jsonl";
+  setup.options.outputs.budget = true;
   ASSERT_EQ(
       runSession(linesOf(readFile(examples / "ring_focus_complete.txt")), dialog, setup)
           .status,
