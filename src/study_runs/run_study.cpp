@@ -12,6 +12,7 @@
 #include "format/record.h"
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
+#include "report/outputs.h"
 #include "study/study_files.h"
 #include "study/study_reader.h"
 #include "study_runs/dialog_runner.h"
@@ -83,9 +84,13 @@ std::string unusedOption(const StudyContext& context, StudyKind kind) {
   if (kind == StudyKind::Optimum && context.command.shard) {
     return "--shard divides a trade study; an optimum's search runs whole";
   }
-  if (kind != StudyKind::Dialog && context.outputs.jsonFile) {
-    return "--json is for a study the dialog runs; a trade study's results are in " +
-           context.names.rows + " and an optimum's in " + context.names.optimum;
+  for (const OutputRow& output : outputRows()) {
+    if (kind == StudyKind::Dialog || !output.dialogStudiesOnly) continue;
+    if (output.name != nullptr && context.outputs.*output.name) {
+      return std::string(output.option) +
+             " is for a study the dialog runs; a trade study's results are in " +
+             context.names.rows + " and an optimum's in " + context.names.optimum;
+    }
   }
   return {};
 }
@@ -176,7 +181,7 @@ StudyContext contextOf(const ProgramOptions& options, const DialogOptions& strea
   context.streams = streams;
   context.progress = progressShown(streams);
   context.typed = options.outputs;
-  context.outputs.budget = options.outputs.budget;
+  context.outputs = options.outputs;
   const auto fromHere = [&](const std::filesystem::path& name) {
     // Names on the command line are the current folder's, wherever the
     // study runs.
@@ -184,10 +189,10 @@ StudyContext contextOf(const ProgramOptions& options, const DialogOptions& strea
     const std::filesystem::path absolute = std::filesystem::absolute(name, error);
     return context.folder.empty() || error ? std::filesystem::path(name) : absolute;
   };
-  if (options.outputs.plotsFolder)
-    context.outputs.plotsFolder = fromHere(*options.outputs.plotsFolder);
-  if (options.outputs.jsonFile)
-    context.outputs.jsonFile = fromHere(*options.outputs.jsonFile);
+  for (const OutputRow& output : outputRows()) {
+    if (output.name != nullptr && options.outputs.*output.name)
+      context.outputs.*output.name = fromHere(*(options.outputs.*output.name));
+  }
   return context;
 }
 
