@@ -172,16 +172,17 @@ std::string refusalOf(StudyContext& context, StudyKind kind) {
   return planRefusal(context);
 }
 
-StudyContext contextOf(const ProgramOptions& options, const DialogOptions& streams) {
+StudyContext contextOf(const StudyCommand& command, const OutputOptions& outputs,
+                       const DialogOptions& streams) {
   StudyContext context;
-  context.command = options.study;
+  context.command = command;
   // A study without a folder of its own takes its names in the current one.
   if (hasFolderOfItsOwn(context.command.file))
     context.folder = std::filesystem::path(context.command.file).parent_path();
   context.streams = streams;
   context.progress = progressShown(streams);
-  context.typed = options.outputs;
-  context.outputs = options.outputs;
+  context.typed = outputs;
+  context.outputs = outputs;
   const auto fromHere = [&](const std::filesystem::path& name) {
     // Names on the command line are the current folder's, wherever the
     // study runs.
@@ -190,15 +191,15 @@ StudyContext contextOf(const ProgramOptions& options, const DialogOptions& strea
     return context.folder.empty() || error ? std::filesystem::path(name) : absolute;
   };
   for (const OutputRow& output : outputRows()) {
-    if (output.name != nullptr && options.outputs.*output.name)
-      context.outputs.*output.name = fromHere(*(options.outputs.*output.name));
+    if (output.name != nullptr && outputs.*output.name)
+      context.outputs.*output.name = fromHere(*(outputs.*output.name));
   }
   return context;
 }
 
-int studyRun(const ProgramOptions& options, std::ostream& out, std::ostream& err,
-             const DialogOptions& streams) {
-  StudyContext context = contextOf(options, streams);
+int studyRun(const StudyCommand& studyCommand, const OutputOptions& outputs,
+             std::ostream& out, std::ostream& err, const DialogOptions& streams) {
+  StudyContext context = contextOf(studyCommand, outputs, streams);
   const StudyCommand& command = context.command;
   const std::filesystem::path given(command.file);
   std::string reason;
@@ -234,10 +235,10 @@ int studyRun(const ProgramOptions& options, std::ostream& out, std::ostream& err
 
 }  // namespace
 
-int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err,
-             const DialogOptions& streams) {
+int runStudy(const StudyCommand& command, const OutputOptions& outputs, std::ostream& out,
+             std::ostream& err, const DialogOptions& streams) {
   try {
-    return studyRun(options, out, err, streams);
+    return studyRun(command, outputs, out, err, streams);
   } catch (const FatalError& failure) {
     // The account cannot reach standard output (a full disc, a reader gone):
     // the results are written, and the one line says what failed.
