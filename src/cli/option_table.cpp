@@ -1,34 +1,17 @@
 #include "cli/option_table.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "report/outputs.h"
 
 namespace gregorian {
 
 namespace {
 
-const OptionRow kOptions[] = {
-    {OptionScope::Output, "--plots", "--plots DIR", "[--plots DIR]",
-     "besides the console, the log and the exports, which stay as\n"
-     "they are, write a picture (SVG) and the numbers it plots\n"
-     "(CSV) of every design, feed, pattern table and sweep into\n"
-     "DIR (created when missing), and DIR/index.html, the session\n"
-     "as one page with each picture after the table it draws",
-     &OutputOptions::plotsFolder, nullptr},
-    {OptionScope::Output, "--json", "--json FILE", "[--json FILE]",
-     "also write every result of the session to FILE as JSON\n"
-     "Lines, one object per line, for other programs (the README\n"
-     "lists its fields); FILE takes its name when the session\n"
-     "ends, with a last record that says whether it ended normally",
-     &OutputOptions::jsonFile, nullptr},
-    {OptionScope::Output, "--budget", "--budget", "[--budget]",
-     "after each feed's losses, also its accurate efficiency\n"
-     "budget (double precision, exact surfaces): spillover,\n"
-     "illumination and aperture efficiency beside the dialog's\n"
-     "spillover and taper; after each directivity, the gain in\n"
-     "dBi, the half-power beamwidth, the first null, the first\n"
-     "sidelobe and the largest sidelobe in visible space at that\n"
-     "frequency. The dialog's own numbers stay as they are",
-     nullptr, &OutputOptions::budget},
+// The options besides the outputs (report/outputs.cpp), which come first.
+const OptionRow kOtherOptions[] = {
     {OptionScope::Alone, "--help", "--help", "--help", "this text", nullptr, nullptr},
     {OptionScope::Alone, "--version", "--version", "--version", "the version", nullptr,
      nullptr},
@@ -172,14 +155,25 @@ void appendOption(std::string& text, const OptionRow& row) {
 
 }  // namespace
 
-std::span<const OptionRow> optionRows() { return kOptions; }
+std::span<const OptionRow> optionRows() {
+  static const std::vector<OptionRow> rows = [] {
+    std::vector<OptionRow> all;
+    for (const OutputRow& output : outputRows()) {
+      all.push_back({OptionScope::Output, output.option, output.label, output.usage,
+                     output.help, output.name, output.flag});
+    }
+    all.insert(all.end(), std::begin(kOtherOptions), std::end(kOtherOptions));
+    return all;
+  }();
+  return rows;
+}
 
 std::string usageText() {
   std::string dialog = "usage: gregorian";
   std::string alone;
   std::string study = "       gregorian";
   std::string studyOptions;
-  for (const OptionRow& row : kOptions) {
+  for (const OptionRow& row : optionRows()) {
     switch (row.scope) {
       case OptionScope::Output:
         dialog += " " + std::string(row.usage);
@@ -205,7 +199,7 @@ std::string usageText() {
 std::string helpText() {
   std::string text = usageText() + "\n\n";
   bool studyBegun = false;
-  for (const OptionRow& row : kOptions) {
+  for (const OptionRow& row : optionRows()) {
     if (row.scope == OptionScope::Study && !studyBegun) {
       text += "\n";
       studyBegun = true;

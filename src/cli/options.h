@@ -8,19 +8,10 @@
 #include <vector>
 
 #include "report/output_options.h"
-#include "study_runs/shard.h"
+#include "study_runs/study_command.h"
 #include "version.h"
 
 namespace gregorian {
-
-// gregorian study FILE.toml [KEY=VALUE ...] [--threads N] [--shard K/N]
-struct StudyCommand {
-  std::string file;
-  std::vector<std::string> overrides;  // KEY=VALUE, in the order given
-  // --threads N: 0 when not given (every core).
-  std::uint32_t threads = 0;
-  std::optional<Shard> shard;
-};
 
 // The most threads --threads accepts: more than any machine's cores, and few
 // enough that a typing slip does not start a million threads.

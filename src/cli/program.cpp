@@ -62,7 +62,7 @@ int runProgram(std::span<const char* const> arguments, std::istream& in,
       writeLines(err, options.message);
       return 2;
     case ProgramOptions::Action::Study:
-      return runStudy(options, out, err, streams);
+      return runStudy(options.study, options.outputs, out, err, streams);
     case ProgramOptions::Action::Dialog:
       break;
   }

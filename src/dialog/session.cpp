@@ -5,20 +5,16 @@
 
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
-#include "report/figure_report.h"
-#include "report/json_report.h"
+#include "report/outputs.h"
 
 namespace gregorian {
 
 std::vector<std::unique_ptr<Reporter>> optionalReporters(
     const std::filesystem::path& workDir, const DialogOptions& options) {
   std::vector<std::unique_ptr<Reporter>> reports;
-  if (options.outputs.plotsFolder) {
-    reports.push_back(
-        std::make_unique<FigureReport>(workDir / *options.outputs.plotsFolder));
-  }
-  if (options.outputs.jsonFile) {
-    reports.push_back(std::make_unique<JsonReport>(workDir / *options.outputs.jsonFile));
+  for (const OutputRow& output : outputRows()) {
+    if (output.name == nullptr || !(options.outputs.*output.name)) continue;
+    reports.push_back(output.make(workDir / *(options.outputs.*output.name)));
   }
   return reports;
 }

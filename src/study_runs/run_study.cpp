@@ -12,6 +12,7 @@
 #include "format/record.h"
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
+#include "report/outputs.h"
 #include "study/study_files.h"
 #include "study/study_reader.h"
 #include "study_runs/dialog_runner.h"
@@ -83,9 +84,13 @@ std::string unusedOption(const StudyContext& context, StudyKind kind) {
   if (kind == StudyKind::Optimum && context.command.shard) {
     return "--shard divides a trade study; an optimum's search runs whole";
   }
-  if (kind != StudyKind::Dialog && context.outputs.jsonFile) {
-    return "--json is for a study the dialog runs; a trade study's results are in " +
-           context.names.rows + " and an optimum's in " + context.names.optimum;
+  for (const OutputRow& output : outputRows()) {
+    if (kind == StudyKind::Dialog || !output.dialogStudiesOnly) continue;
+    if (output.name != nullptr && context.outputs.*output.name) {
+      return std::string(output.option) +
+             " is for a study the dialog runs; a trade study's results are in " +
+             context.names.rows + " and an optimum's in " + context.names.optimum;
+    }
   }
   return {};
 }
@@ -167,16 +172,17 @@ std::string refusalOf(StudyContext& context, StudyKind kind) {
   return planRefusal(context);
 }
 
-StudyContext contextOf(const ProgramOptions& options, const DialogOptions& streams) {
+StudyContext contextOf(const StudyCommand& command, const OutputOptions& outputs,
+                       const DialogOptions& streams) {
   StudyContext context;
-  context.command = options.study;
+  context.command = command;
   // A study without a folder of its own takes its names in the current one.
   if (hasFolderOfItsOwn(context.command.file))
     context.folder = std::filesystem::path(context.command.file).parent_path();
   context.streams = streams;
   context.progress = progressShown(streams);
-  context.typed = options.outputs;
-  context.outputs.budget = options.outputs.budget;
+  context.typed = outputs;
+  context.outputs = outputs;
   const auto fromHere = [&](const std::filesystem::path& name) {
     // Names on the command line are the current folder's, wherever the
     // study runs.
@@ -184,16 +190,16 @@ StudyContext contextOf(const ProgramOptions& options, const DialogOptions& strea
     const std::filesystem::path absolute = std::filesystem::absolute(name, error);
     return context.folder.empty() || error ? std::filesystem::path(name) : absolute;
   };
-  if (options.outputs.plotsFolder)
-    context.outputs.plotsFolder = fromHere(*options.outputs.plotsFolder);
-  if (options.outputs.jsonFile)
-    context.outputs.jsonFile = fromHere(*options.outputs.jsonFile);
+  for (const OutputRow& output : outputRows()) {
+    if (output.name != nullptr && outputs.*output.name)
+      context.outputs.*output.name = fromHere(*(outputs.*output.name));
+  }
   return context;
 }
 
-int studyRun(const ProgramOptions& options, std::ostream& out, std::ostream& err,
-             const DialogOptions& streams) {
-  StudyContext context = contextOf(options, streams);
+int studyRun(const StudyCommand& studyCommand, const OutputOptions& outputs,
+             std::ostream& out, std::ostream& err, const DialogOptions& streams) {
+  StudyContext context = contextOf(studyCommand, outputs, streams);
   const StudyCommand& command = context.command;
   const std::filesystem::path given(command.file);
   std::string reason;
@@ -229,10 +235,10 @@ int studyRun(const ProgramOptions& options, std::ostream& out, std::ostream& err
 
 }  // namespace
 
-int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err,
-             const DialogOptions& streams) {
+int runStudy(const StudyCommand& command, const OutputOptions& outputs, std::ostream& out,
+             std::ostream& err, const DialogOptions& streams) {
   try {
-    return studyRun(options, out, err, streams);
+    return studyRun(command, outputs, out, err, streams);
   } catch (const FatalError& failure) {
     // The account cannot reach standard output (a full disc, a reader gone):
     // the results are written, and the one line says what failed.

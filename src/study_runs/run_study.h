@@ -5,15 +5,16 @@
 
 #include <ostream>
 
-#include "cli/options.h"
 #include "dialog/dialog.h"
+#include "report/output_options.h"
+#include "study_runs/study_command.h"
 
 namespace gregorian {
 
-// Runs the study that options name. streams gives the files the program was
-// started with, which no output may replace. Returns the exit status: 0, or
-// 2 after a refusal or a failure, reported as one line on err.
-int runStudy(const ProgramOptions& options, std::ostream& out, std::ostream& err,
-             const DialogOptions& streams);
+// Runs the study that command names, with the outputs asked for. streams gives the files
+// the program was started with, which no output may replace. Returns the exit status: 0,
+// or 2 after a refusal or a failure, reported as one line on err.
+int runStudy(const StudyCommand& command, const OutputOptions& outputs, std::ostream& out,
+             std::ostream& err, const DialogOptions& streams);
 
 }  // namespace gregorian

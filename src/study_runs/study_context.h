@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/options.h"
 #include "dialog/dialog.h"
 #include "io/file_plan.h"
 #include "io/session_files.h"
+#include "report/output_options.h"
 #include "study/study.h"
+#include "study_runs/study_command.h"
 #include "study_runs/study_outputs.h"
 
 namespace gregorian {

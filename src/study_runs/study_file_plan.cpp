@@ -1,6 +1,7 @@
 #include "study_runs/study_file_plan.h"
 
 #include "io/shown_text.h"
+#include "report/outputs.h"
 #include "report/picture_names.h"
 
 namespace gregorian {
@@ -76,11 +77,15 @@ class StudyPlanner {
                           shownName(context_.command.file), false, FileUse::Write});
   }
 
-  void json() {
-    if (!context_.outputs.jsonFile) return;
-    plan_.add(PlannedFile{context_.typed.jsonFile->string(),
-                          context_.typed.jsonFile->string(), "results file", "--json",
-                          false, FileUse::Write});
+  // The named outputs of one file each (--json), as the options gave them.
+  void outputFiles() {
+    for (const OutputRow& output : outputRows()) {
+      if (output.name == nullptr || output.folder || !(context_.typed.*output.name))
+        continue;
+      const std::string typed = (context_.typed.*output.name)->string();
+      plan_.add(PlannedFile{typed, typed, std::string(output.role),
+                            std::string(output.option), false, FileUse::Write});
+    }
   }
 
   // The pictures' folder, with what the run writes in it.
@@ -124,7 +129,7 @@ FilePlan studyFilePlan(const StudyContext& context, StudyKind kind) {
           if (exported->has_value()) planner.inStudy((*exported)->file, "export file");
         }
       }
-      planner.json();
+      planner.outputFiles();
       // The session makes the folder before it opens its log.
       planner.pictures(isPictureFileName, {}, true);
       break;
