@@ -1,5 +1,6 @@
 #include "driver/sections.h"
 
+#include "budget/accurate_pattern.h"
 #include "budget/beam.h"
 #include "budget/efficiency_budget.h"
 #include "export/champ_export.h"
@@ -130,13 +131,14 @@ void runApertureSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
     illuminate(feeds.law, feed, design.feedHalfAngle, aperture);
     // The dialog has no input for an obstruction, a surface error or a
     // phase centre offset: its budget has none.
-    std::unique_ptr<FeedModel> model;
+    std::shared_ptr<const FeedModel> model;
     std::optional<FeedBudget> budget;
     if (feeds.budget) {
       model = feeds.law(feed);
       budget = computeFeedBudget(design, *model, {});
     }
     report.feedApplied(aperture, budget);
+    if (model) report.accuratePattern(AccuratePattern::of(design, model));
     runUSpaceSection(ask, report, aperture);
     runAngularSection(ask, report, design, aperture, model.get());
   }

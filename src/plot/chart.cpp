@@ -193,7 +193,7 @@ void markerShape(std::string& out, MarkerShape shape, Point p) {
 
 void openMarkerGroup(std::string& out, const Marker& marker) {
   out += "<g class=\"marker\"";
-  appendAttribute(out, "fill", marker.colour);
+  appendAttribute(out, "fill", marker.hollow ? std::string("#ffffff") : marker.colour);
   appendAttribute(out, "stroke", marker.colour);
   out += " stroke-width=\"1.5\">\n";
 }

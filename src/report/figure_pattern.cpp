@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "pattern/uspace.h"
 #include "plot/numbers.h"
@@ -179,6 +180,39 @@ void PatternFigure::markBeam(plot::Chart& chart, const TableBeam& beam,
   chart.markers.push_back(std::move(read));
 }
 
+// Both sides of the axis past the limit, where the table reaches them.
+void PatternFigure::shadeSampling(plot::Chart& chart, const SamplingLimit& limit) const {
+  if (!std::isfinite(limit.x)) return;
+  if (chart.x.hi > limit.x) chart.bands.push_back({limit.x, chart.x.hi, limit.label});
+  if (chart.x.lo < -limit.x) chart.bands.push_back({chart.x.lo, -limit.x, limit.label});
+}
+
+void PatternFigure::drawAccurate(plot::Chart& chart,
+                                 const AccurateOverlay& accurate) const {
+  if (accurate.runs.empty()) return;
+  plot::ColumnThinner thinner(chart.x.lo, chart.x.hi, plot::kPlotWidth);
+  for (const plot::Polyline& run : accurate.runs) {
+    for (const plot::Point& p : run) thinner.add(p);
+    thinner.add({run.back().x, std::numeric_limits<double>::quiet_NaN()});
+  }
+  plot::Curve curve;
+  curve.label = "accurate pattern";
+  curve.colour = plot::kBluishGreen;
+  curve.dash = "6 3";
+  curve.width = 1.2;
+  curve.runs = thinner.finish();
+  chart.curves.push_back(std::move(curve));
+  plot::Marker marks;
+  marks.label = "accurate beam";
+  marks.colour = plot::kBluishGreen;
+  marks.shape = plot::MarkerShape::Dot;
+  marks.hollow = true;
+  for (const plot::Point& p : accurate.marks) {
+    marks.at.push_back({p.x, std::clamp(p.y, chart.y.lo, chart.y.hi)});
+  }
+  chart.markers.push_back(std::move(marks));
+}
+
 void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
   plot::Chart chart;
   const bool uSpace = kind_ == PatternKind::USpace;
@@ -199,14 +233,22 @@ void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
   chart.y.label = text.yLabel;
   setRange(chart);
 
+  shadeSampling(chart, text.sampling);
   plot::Curve curve;
   curve.runs = thinner_.finish();
+  if (text.accurate && !text.accurate->runs.empty()) curve.label = "the table's rows";
   chart.curves.push_back(std::move(curve));
+  if (span_.range() && text.accurate) drawAccurate(chart, *text.accurate);
   const TableBeam beam = beam_.figures();
   if (span_.range()) markBeam(chart, beam, text);
 
   chart.caption.push_back(countsLine());
   if (span_.range()) chart.caption.push_back(beamLine(beam, text));
+  if (span_.range() && text.accurate && !text.accurate->caption.empty())
+    chart.caption.push_back(text.accurate->caption);
+  if (std::isfinite(text.sampling.x) &&
+      std::max(std::fabs(chart.x.lo), std::fabs(chart.x.hi)) > text.sampling.x)
+    chart.caption.push_back(text.sampling.caption);
   for (const std::string& line : text.reference) chart.caption.push_back(line);
   for (const std::string& line : text.figure.about) chart.caption.push_back(line);
   for (const std::string& line : text.figure.otherFigures) chart.caption.push_back(line);

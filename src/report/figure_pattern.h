@@ -5,6 +5,7 @@
 // table's length.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "plot/thinning.h"
 #include "report/decibel_range.h"
 #include "report/figure_beam_reading.h"
+#include "report/figure_sampling.h"
 #include "report/figure_text.h"
 
 namespace gregorian {
@@ -26,6 +28,10 @@ struct PatternText {
   // Caption lines saying what the values are referred to.
   std::vector<std::string> reference;
   FigureText figure;
+  // Where the rows stop describing the antenna; x NaN when nowhere.
+  SamplingLimit sampling;
+  // With the accurate budget: the accurate pattern over the table's range.
+  std::optional<AccurateOverlay> accurate;
 };
 
 // Angles beyond this from the axis lie in the rear hemisphere, where the
@@ -51,6 +57,8 @@ class PatternFigure {
   void setRange(plot::Chart& chart) const;
   std::string countsLine() const;
   void markBeam(plot::Chart& chart, const TableBeam& beam, const PatternText& text) const;
+  void shadeSampling(plot::Chart& chart, const SamplingLimit& limit) const;
+  void drawAccurate(plot::Chart& chart, const AccurateOverlay& accurate) const;
   std::string beamLine(const TableBeam& beam, const PatternText& text) const;
   std::string xText(double x) const;
 

@@ -37,7 +37,7 @@ struct Built {
 };
 
 Built build(PatternKind kind, const std::vector<float>& x, const std::vector<float>& dB,
-            const PatternText& text = {"amplitude (dB)", "dB", {}, {}}) {
+            const PatternText& text = {"amplitude (dB)", "dB", {}, {}, {}, {}}) {
   std::ostringstream svg, csv;
   PatternFigure figure(kind, static_cast<std::int32_t>(x.size()), x.front(), x.back(),
                        csv);
@@ -215,7 +215,9 @@ TEST(PatternFigureTest, SaysWhatTheValuesAreReferredTo) {
   PatternText text{"amplitude relative to <the axis> (dB)",
                    "dBi",
                    {"Reference line."},
-                   {{"a & b"}, {"About line."}, {"Computed: something."}}};
+                   {{"a & b"}, {"About line."}, {"Computed: something."}},
+                   {},
+                   {}};
   const Built b = build(PatternKind::Angular, {0.0f, 0.5f}, {52.31f, 40.0f}, text);
   for (const char* shown :
        {"amplitude relative to <the axis> (dB)", "Warning: a & b", "Reference line.",
