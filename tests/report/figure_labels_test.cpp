@@ -46,6 +46,24 @@ void expectLabelsClear(const std::string& svg) {
   }
 }
 
+// Every text of a picture, labels, ticks, titles, legends and captions,
+// measured as the placement measures it: on the canvas and on no other
+// text.
+void expectTextsApart(const std::string& svg) {
+  const SvgScene scene = readSvgScene(svg);
+  const plot::Box canvas{0.0, 0.0, scene.width, scene.height};
+  for (std::size_t i = 0; i < scene.texts.size(); ++i) {
+    const SvgLabel& t = scene.texts[i];
+    EXPECT_TRUE(within(t.box, canvas))
+        << t.text << " at (" << t.box.x0 << ", " << t.box.y0 << ")-(" << t.box.x1 << ", "
+        << t.box.y1 << ") off the canvas " << scene.width << " x " << scene.height;
+    for (std::size_t j = i + 1; j < scene.texts.size(); ++j) {
+      EXPECT_FALSE(plot::overlaps(t.box, scene.texts[j].box))
+          << t.text << " on " << scene.texts[j].text;
+    }
+  }
+}
+
 // The designs of the examples and the extremes of scale and shape: every
 // dimension the report lists is labelled, and no label touches anything.
 TEST(FigureLabelsTest, DesignLabelsTouchNothing) {
@@ -100,6 +118,35 @@ TEST(FigureLabelsTest, SessionPicturesLabelsTouchNothing) {
     }
     EXPECT_GT(pictures, 3);
   }
+}
+
+// A grid of designs spanning the extremes of shape, from a subreflector a
+// hundredth of the main reflector to two thirds of it, f/D from 0.1 to 3
+// and feed angles from 60 to 160 degrees, at three scales: every picture's
+// texts stay on the canvas and apart, and its labels clear of the drawing.
+TEST(FigureLabelsTest, EveryTextStaysOnTheCanvasAndApartOverAGridOfDesigns) {
+  int drawn = 0;
+  for (const float scale : {1.0f, 0.05f / 1800.0f, 3000.0f / 1800.0f}) {
+    for (const float F : {180.0f, 540.0f, 1800.0f, 5400.0f}) {
+      for (const float Ds : {18.0f, 180.0f, 600.0f, 1200.0f}) {
+        for (const float typed : {0.3f, 0.6f, 3.0f, -60.0f, -120.0f, -160.0f}) {
+          const GregorianDesign design =
+              designFor(F * scale, 1800.0f * scale, Ds * scale, typed).design;
+          SCOPED_TRACE("F " + std::to_string(F * scale) + ", D " +
+                       std::to_string(1800.0f * scale) + ", Ds " +
+                       std::to_string(Ds * scale) + ", typed f/D " +
+                       std::to_string(typed));
+          std::ostringstream svg, csv;
+          writeDesignFigure(design, {}, svg, csv);
+          expectTextsApart(svg.str());
+          expectLabelsClear(svg.str());
+          drawn += svg.str().find("cannot be drawn") == std::string::npos;
+        }
+      }
+    }
+  }
+  // Most of the grid is physical and drawn.
+  EXPECT_GT(drawn, 100);
 }
 
 }  // namespace figure_labels_test
