@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "illumination/efficiency.h"
+#include "pattern/angular.h"
+#include "report/figure_aperture.h"
 #include "report/figure_design.h"
+#include "report/figure_pattern.h"
 #include "support/session_runner.h"
 #include "support/svg_scene.h"
 #include "support/test_support.h"
@@ -147,6 +151,50 @@ TEST(FigureLabelsTest, EveryTextStaysOnTheCanvasAndApartOverAGridOfDesigns) {
   }
   // Most of the grid is physical and drawn.
   EXPECT_GT(drawn, 100);
+}
+
+// Feeds from a pencil beam to beyond the hemisphere and from 0.01 dB to
+// 300 dB at their beamwidth, on designs of every scale and shape: the
+// aperture's picture and an angular table's keep the same promise.
+TEST(FigureLabelsTest, EveryTextStaysOnTheCanvasAndApartOverAGridOfFeeds) {
+  const NamedDesign kDesigns[] = {
+      {"ring focus", 540.0f, 1800.0f, 180.0f, -120.0f},
+      {"5 cm dish", 0.027f, 0.05f, 0.005f, 0.4f},
+      {"f/D 3", 360.0f, 120.0f, 12.0f, 3.0f},
+      {"Ds/D 2/3", 180.0f, 1800.0f, 1200.0f, 0.6f},
+  };
+  for (const NamedDesign& d : kDesigns) {
+    const GregorianDesign design = d.design();
+    for (const float beamwidth : {1.0f, 30.0f, 110.0f, 300.0f}) {
+      for (const float level : {0.01f, 3.0f, 12.0f, 40.0f, 300.0f}) {
+        SCOPED_TRACE(std::string(d.label) + ", feed " + std::to_string(beamwidth) + "/" +
+                     std::to_string(level));
+        ApertureDistribution aperture;
+        tabulateAperture(design, aperture);
+        illuminate(dialogFeed, {beamwidth, level}, design.feedHalfAngle, aperture);
+        std::ostringstream svg, csv;
+        writeApertureFigure(aperture, design, {}, svg, csv);
+        expectTextsApart(svg.str());
+        expectLabelsClear(svg.str());
+
+        AngularPattern table;
+        table.directivity =
+            computeDirectivity(design, aperture, 12.0f, *lengthUnitFor(3));
+        table.range = makeSteppedRange(0.0f, 90.0f, 0.25f, kTableSlack);
+        std::ostringstream patternSvg, patternCsv;
+        PatternFigure figure(PatternKind::Angular, table.range.rows(), 0.0f, 90.0f,
+                             patternCsv);
+        forEachAngularRow(table, aperture, [&](const PatternRow& row) {
+          figure.addRow(row.x, row.amplitudeDb);
+        });
+        PatternText text;
+        text.yLabel = "amplitude relative to the axis (dB)";
+        figure.finish(text, patternSvg);
+        expectTextsApart(patternSvg.str());
+        expectLabelsClear(patternSvg.str());
+      }
+    }
+  }
 }
 
 }  // namespace figure_labels_test
