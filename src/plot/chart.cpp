@@ -226,11 +226,14 @@ std::vector<LegendEntry> legendEntries(const Chart& chart) {
   const auto width = [](const std::string& label) {
     return kLegendTextOffset + textWidth(label, kFontSize) + kLegendGap;
   };
+  // Only what is drawn.
   for (const Curve& c : chart.curves) {
-    if (!c.label.empty()) entries.push_back({&c, nullptr, width(c.label)});
+    if (!c.label.empty() && !c.runs.empty())
+      entries.push_back({&c, nullptr, width(c.label)});
   }
   for (const Marker& mk : chart.markers) {
-    if (!mk.label.empty()) entries.push_back({nullptr, &mk, width(mk.label)});
+    if (!mk.label.empty() && !mk.at.empty())
+      entries.push_back({nullptr, &mk, width(mk.label)});
   }
   return entries;
 }

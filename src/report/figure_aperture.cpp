@@ -99,11 +99,14 @@ void writeApertureFigure(const ApertureDistribution& aperture,
                          const GregorianDesign& design, const FigureText& text,
                          std::ostream& svg, std::ostream& csv) {
   writeCsv(aperture, csv);
-  if (!designWarnings(design).empty()) {
+  const bool impossibleDesign = !designWarnings(design).empty();
+  if (impossibleDesign || !feedWarnings(aperture).empty()) {
     svg << plot::renderNotice(
         kTitle, shownWarnings(text.warnings),
-        {"This illumination is not drawn: the design it falls on describes no physical "
-         "antenna.",
+        {impossibleDesign ? "This illumination is not drawn: the design it falls on "
+                            "describes no physical antenna."
+                          : "This illumination is not drawn: its feed describes no "
+                            "physical feed.",
          feedLine(aperture) + "; spillover loss " +
              dB(static_cast<double>(aperture.spilloverLossDb), 3) + ", amplitude taper " +
              dB(static_cast<double>(aperture.amplitudeTaperDb), 3) + ".",

@@ -214,9 +214,18 @@ void PatternFigure::drawAccurate(plot::Chart& chart,
 }
 
 void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
-  plot::Chart chart;
   const bool uSpace = kind_ == PatternKind::USpace;
-  chart.title = uSpace ? "U-space pattern" : "Angular pattern";
+  const char* title = uSpace ? "U-space pattern" : "Angular pattern";
+  if (!text.notDrawn.empty()) {
+    // Why, instead of a frame: the rows stay in the CSV and the log.
+    std::vector<std::string> lines = {text.notDrawn, countsLine()};
+    for (const std::string& line : text.reference) lines.push_back(line);
+    for (const std::string& line : text.figure.about) lines.push_back(line);
+    svg << plot::renderNotice(title, shownWarnings(text.figure.warnings), lines);
+    return;
+  }
+  plot::Chart chart;
+  chart.title = title;
   chart.warnings = shownWarnings(text.figure.warnings);
   chart.x.label =
       uSpace ? "u = sin(\u03b8)\u00b7D/\u03bb" : "angle from the axis (degrees)";

@@ -32,6 +32,9 @@ struct PatternText {
   SamplingLimit sampling;
   // With the accurate budget: the accurate pattern over the table's range.
   std::optional<AccurateOverlay> accurate;
+  // Why the rows are not drawn as a result (an impossible design, a feed or
+  // frequency that describes nothing physical); empty when they are.
+  std::string notDrawn;
 };
 
 // Angles beyond this from the axis lie in the rear hemisphere, where the

@@ -114,6 +114,17 @@ void FigureReport::feedApplied(const ApertureDistribution& aperture,
   finishPicture(files, "Aperture illumination", svg.str());
 }
 
+// Why a pattern table of the current feed is not drawn as a result, or
+// empty.
+std::string FigureReport::tableNotDrawn() const {
+  if (design_ && !designWarnings(*design_).empty())
+    return "This table is not drawn: the design it belongs to describes no physical "
+           "antenna.";
+  if (feed_ && !feedWarnings(feed_->aperture).empty())
+    return "This table is not drawn: its feed describes no physical feed.";
+  return {};
+}
+
 void FigureReport::accuratePattern(std::shared_ptr<const AccuratePattern> pattern) {
   if (feed_) feed_->accurate = std::move(pattern);
 }
@@ -139,6 +150,7 @@ PatternText FigureReport::uSpaceText(const USpaceTable& table) const {
                           static_cast<double>(table.range.at(rows - 1)), 0.0, above);
     }
   }
+  text.notDrawn = tableNotDrawn();
   if (mainBeam) {
     text.yLabel = "amplitude relative to the main beam on the axis (dB)";
     text.reference.push_back(
@@ -199,6 +211,9 @@ PatternText FigureReport::angularText(const AngularPattern& pattern) const {
   const std::string directivity =
       "Directivity " + plot::shownFixed(static_cast<double>(d.directivityDb), 2) +
       " dBi without diffraction loss";
+  text.notDrawn = tableNotDrawn();
+  if (text.notDrawn.empty() && !frequencyWarnings(d).empty())
+    text.notDrawn = "This table is not drawn: its frequency describes no physical wave.";
   const double electricalSize =
       static_cast<double>(d.mainDiameter) / static_cast<double>(d.wavelength);
   if (feed_) {

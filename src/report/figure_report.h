@@ -74,6 +74,7 @@ class FigureReport final : public Reporter {
   FigureText feedText() const;
   PatternText uSpaceText(const USpaceTable& table) const;
   PatternText angularText(const AngularPattern& pattern) const;
+  std::string tableNotDrawn() const;
 
   std::filesystem::path folder_;
   ReportFiles* files_ = nullptr;

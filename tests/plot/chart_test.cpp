@@ -149,6 +149,23 @@ TEST(ChartTest, EqualScaleDrawsToScale) {
   }
 }
 
+// A legend lists only what is drawn: a named curve without points and a
+// named marker without a place have no entry.
+TEST(ChartTest, TheLegendListsOnlyWhatIsDrawn) {
+  Chart chart = chartOf({{{0.0, 0.0}, {1.0, 1.0}}}, 0.0, 1.0);
+  chart.curves.front().label = "drawn curve";
+  Curve empty;
+  empty.label = "curve without points";
+  chart.curves.push_back(empty);
+  Marker none;
+  none.label = "marker without places";
+  chart.markers.push_back(none);
+  const std::string svg = renderChart(chart);
+  EXPECT_NE(svg.find("drawn curve"), std::string::npos);
+  EXPECT_EQ(svg.find("curve without points"), std::string::npos);
+  EXPECT_EQ(svg.find("marker without places"), std::string::npos);
+}
+
 // Whatever the values, every coordinate is a plain finite number and every
 // text is escaped.
 TEST(ChartTest, ExtremeInputGivesFiniteCoordinatesAndEscapedText) {

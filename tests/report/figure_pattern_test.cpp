@@ -37,7 +37,7 @@ struct Built {
 };
 
 Built build(PatternKind kind, const std::vector<float>& x, const std::vector<float>& dB,
-            const PatternText& text = {"amplitude (dB)", "dB", {}, {}, {}, {}}) {
+            const PatternText& text = {"amplitude (dB)", "dB", {}, {}, {}, {}, {}}) {
   std::ostringstream svg, csv;
   PatternFigure figure(kind, static_cast<std::int32_t>(x.size()), x.front(), x.back(),
                        csv);
@@ -216,6 +216,7 @@ TEST(PatternFigureTest, SaysWhatTheValuesAreReferredTo) {
                    "dBi",
                    {"Reference line."},
                    {{"a & b"}, {"About line."}, {"Computed: something."}},
+                   {},
                    {},
                    {}};
   const Built b = build(PatternKind::Angular, {0.0f, 0.5f}, {52.31f, 40.0f}, text);

@@ -167,6 +167,16 @@ TEST(FigureReportTest, WarningsStandOnThePicturesAndThePage) {
   EXPECT_NE(aperture.find(feedWarning), std::string::npos);
   EXPECT_NE(angular.find(feedWarning), std::string::npos);
   EXPECT_NE(angular.find(frequencyWarning), std::string::npos);
+  // A feed that describes nothing physical is not drawn as a result, and
+  // its tables say why instead of showing an empty frame.
+  EXPECT_NE(aperture.find("This illumination is not drawn: its feed describes no "
+                          "physical feed."),
+            std::string::npos);
+  EXPECT_NE(angular.find("This table is not drawn: its feed describes no physical feed."),
+            std::string::npos);
+  for (const char* name : {"pics/02-aperture.svg", "pics/03-pattern-angular.svg"}) {
+    EXPECT_EQ(files.committed[name].find("class=\"frame\""), std::string::npos) << name;
+  }
   for (const std::string& svg : {aperture, angular}) {
     EXPECT_NE(svg.find("Design: F = 540.000, D = 1800.000, Ds = 180.000"),
               std::string::npos);
@@ -241,6 +251,38 @@ TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
   EXPECT_NE(angular.find("Directivity "), std::string::npos);
   EXPECT_EQ(readText(files.committed["pics/03-pattern-uspace.svg"]).find("Accurate beam"),
             std::string::npos);
+}
+
+// The tables of a design that describes no physical antenna say why they
+// are not drawn, U-space and angular alike, as its aperture picture does.
+TEST(FigureReportTest, TablesOfAnImpossibleDesignSayWhyTheyAreNotDrawn) {
+  FedDesign fed = ringFocusFed(110.0f, 12.0f);
+  fed.design = designFor(36.0f, 120.0f, 130.0f, 0.4f).design;  // Ds > D
+  MemoryFiles files;
+  FigureReport report("pics");
+  report.start(files);
+  report.design(fed.design);
+  report.feedApplied(fed.aperture, std::nullopt);
+  reportUSpaceTable(
+      report,
+      computeUSpaceTable(fed.aperture, makeSteppedRange(0.0f, 3.0f, 0.1f, kTableSlack),
+                         kPatternPeakStart));
+  AngularPattern pattern;
+  pattern.directivity.frequencyGHz = 12.0f;
+  pattern.directivity.unit = *lengthUnitFor(3);
+  pattern.range = makeSteppedRange(0.0f, 1.0f, 0.5f, kTableSlack);
+  report.directivity(pattern.directivity, std::nullopt);
+  report.beginAngularTable(pattern);
+  for (const float angle : {0.0f, 0.5f, 1.0f}) report.angularRow({angle, -angle});
+  report.endAngularTable();
+  for (const char* name : {"pics/03-pattern-uspace.svg", "pics/04-pattern-angular.svg"}) {
+    SCOPED_TRACE(name);
+    const std::string& svg = files.committed[name];
+    EXPECT_EQ(svg.find("class=\"frame\""), std::string::npos);
+    EXPECT_NE(readText(svg).find("This table is not drawn: the design it belongs to "
+                                 "describes no physical antenna."),
+              std::string::npos);
+  }
 }
 
 // The band a picture shades past x: its left and right edges in pixels.
