@@ -262,10 +262,21 @@ void drawLegend(std::string& out, const std::vector<std::vector<LegendEntry>>& r
     for (const LegendEntry& e : row) {
       const double mid = y - kLegendSampleRise;
       if (e.curve != nullptr) {
+        // A curve of lone points shows a point.
+        const bool dots = std::all_of(e.curve->runs.begin(), e.curve->runs.end(),
+                                      [](const Polyline& r) { return r.size() == 1; });
         out += "<g class=\"legend\" fill=\"none\"";
         strokeAttributes(out, *e.curve);
         out += ">\n";
-        appendLine(out, {x, mid}, {x + kLegendSample, mid});
+        if (dots) {
+          out += "<g";
+          appendAttribute(out, "fill", e.curve->colour);
+          out += " stroke=\"none\">";
+          appendDot(out, {x + kLegendSample / 2.0, mid}, dotRadius(*e.curve));
+          out += "</g>\n";
+        } else {
+          appendLine(out, {x, mid}, {x + kLegendSample, mid});
+        }
         out += "</g>\n";
         appendText(out, {x + kLegendTextOffset, y}, e.curve->label);
       } else {

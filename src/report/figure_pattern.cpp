@@ -213,6 +213,17 @@ void PatternFigure::drawAccurate(plot::Chart& chart,
   chart.markers.push_back(std::move(marks));
 }
 
+// The step between rows in u, where it is largest: near the axis for an
+// angular table.
+double PatternFigure::rowStepU(const PatternText& text) const {
+  if (expectedRows_ < 2) return 0.0;
+  const double step =
+      std::fabs(static_cast<double>(lastX_) - static_cast<double>(firstX_)) /
+      (expectedRows_ - 1);
+  if (kind_ == PatternKind::USpace) return step;
+  return step * (3.14159265358979323846 / 180.0) * text.electricalSize;
+}
+
 void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
   const bool uSpace = kind_ == PatternKind::USpace;
   const char* title = uSpace ? "U-space pattern" : "Angular pattern";
@@ -245,6 +256,17 @@ void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
   shadeSampling(chart, text.sampling);
   plot::Curve curve;
   curve.runs = thinner_.finish();
+  const double stepU = rowStepU(text);
+  const bool points = stepU > kJoinedRowsStepU;
+  if (points) {
+    // Each row alone: a run of one point is drawn as a dot.
+    std::vector<plot::Polyline> dots;
+    for (const plot::Polyline& run : curve.runs) {
+      for (const plot::Point& p : run) dots.push_back({p});
+    }
+    curve.runs = std::move(dots);
+    curve.width = 1.0;
+  }
   if (text.accurate && !text.accurate->runs.empty()) curve.label = "the table's rows";
   chart.curves.push_back(std::move(curve));
   if (span_.range() && text.accurate) drawAccurate(chart, *text.accurate);
@@ -252,6 +274,12 @@ void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
   if (span_.range()) markBeam(chart, beam, text);
 
   chart.caption.push_back(countsLine());
+  if (points) {
+    chart.caption.push_back(
+        "The rows lie up to " + plot::shownFixed(stepU, 2) +
+        " apart in u, where a lobe is about 1 wide: they are drawn as points, since "
+        "lines between them would draw lobes that are not there.");
+  }
   if (span_.range()) chart.caption.push_back(beamLine(beam, text));
   if (span_.range() && text.accurate && !text.accurate->caption.empty())
     chart.caption.push_back(text.accurate->caption);

@@ -35,7 +35,15 @@ struct PatternText {
   // Why the rows are not drawn as a result (an impossible design, a feed or
   // frequency that describes nothing physical); empty when they are.
   std::string notDrawn;
+  // D/lambda of an angular table, which turns its step into u; 0 for a
+  // U-space table.
+  double electricalSize = 0.0;
 };
+
+// Rows further apart than this in u (a lobe is about 1 wide) cannot show
+// the lobes between them: lines joining them would draw lobes that are not
+// there, so they are drawn as points.
+inline constexpr double kJoinedRowsStepU = 0.5;
 
 // Angles beyond this from the axis lie in the rear hemisphere, where the
 // aperture integral (it has no obliquity factor) mirrors the forward
@@ -62,6 +70,7 @@ class PatternFigure {
   void markBeam(plot::Chart& chart, const TableBeam& beam, const PatternText& text) const;
   void shadeSampling(plot::Chart& chart, const SamplingLimit& limit) const;
   void drawAccurate(plot::Chart& chart, const AccurateOverlay& accurate) const;
+  double rowStepU(const PatternText& text) const;
   std::string beamLine(const TableBeam& beam, const PatternText& text) const;
   std::string xText(double x) const;
 

@@ -216,6 +216,7 @@ PatternText FigureReport::angularText(const AngularPattern& pattern) const {
     text.notDrawn = "This table is not drawn: its frequency describes no physical wave.";
   const double electricalSize =
       static_cast<double>(d.mainDiameter) / static_cast<double>(d.wavelength);
+  text.electricalSize = std::isfinite(electricalSize) ? electricalSize : 0.0;
   if (feed_) {
     text.sampling = angularSamplingLimit(feed_->samplingLimitU, feed_->stepInDiameters,
                                          electricalSize);

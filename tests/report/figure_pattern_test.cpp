@@ -37,13 +37,57 @@ struct Built {
 };
 
 Built build(PatternKind kind, const std::vector<float>& x, const std::vector<float>& dB,
-            const PatternText& text = {"amplitude (dB)", "dB", {}, {}, {}, {}, {}}) {
+            const PatternText& text = {"amplitude (dB)", "dB", {}, {}, {}, {}, {}, 0.0}) {
   std::ostringstream svg, csv;
   PatternFigure figure(kind, static_cast<std::int32_t>(x.size()), x.front(), x.back(),
                        csv);
   for (std::size_t i = 0; i < x.size(); ++i) figure.addRow(x[i], dB[i]);
   figure.finish(text, svg);
   return {svg.str(), csv.str()};
+}
+
+// Rows further apart than half a lobe in u are drawn as points, not joined
+// into lobes that are not there; closer rows are joined. An angular table's
+// step counts in u through D/lambda.
+TEST(PatternFigureTest, RowsTooFarApartForTheLobesAreDrawnAsPoints) {
+  struct Case {
+    const char* label;
+    PatternKind kind;
+    float step;
+    double electricalSize;
+    bool points;
+  };
+  const Case kCases[] = {
+      {"U-space, 0.1 apart", PatternKind::USpace, 0.1f, 0.0, false},
+      {"U-space, 1 apart", PatternKind::USpace, 1.0f, 0.0, true},
+      // 0.25 degrees is 0.31 in u at 72 wavelengths, 13 at 3000.
+      {"angular, 72 wavelengths", PatternKind::Angular, 0.25f, 72.0, false},
+      {"angular, 3000 wavelengths", PatternKind::Angular, 0.25f, 3000.0, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    std::vector<float> x, dB;
+    for (int i = 0; i < 41; ++i) {
+      x.push_back(c.step * static_cast<float>(i));
+      dB.push_back(-3.0f * static_cast<float>(i % 7));
+    }
+    PatternText text{"amplitude (dB)", "dB", {}, {}, {}, {}, {}, c.electricalSize};
+    const Built b = build(c.kind, x, dB, text);
+    const std::size_t curve = b.svg.find("<g class=\"curve\"");
+    ASSERT_NE(curve, std::string::npos);
+    const std::string drawn =
+        b.svg.substr(curve, b.svg.find("</g>\n</g>", curve) - curve);
+    EXPECT_EQ(b.svg.find("<polyline") == std::string::npos, c.points);
+    EXPECT_EQ(readText(b.svg).find("they are drawn as points") != std::string::npos,
+              c.points);
+    if (c.points) {
+      std::size_t dots = 0;
+      for (std::size_t at = b.svg.find("<circle"); at != std::string::npos;
+           at = b.svg.find("<circle", at + 1))
+        ++dots;
+      EXPECT_GE(dots, 41u);
+    }
+  }
 }
 
 // The CSV holds the very floats passed in: each reads back to the same bits,
@@ -218,7 +262,8 @@ TEST(PatternFigureTest, SaysWhatTheValuesAreReferredTo) {
                    {{"a & b"}, {"About line."}, {"Computed: something."}},
                    {},
                    {},
-                   {}};
+                   {},
+                   0.0};
   const Built b = build(PatternKind::Angular, {0.0f, 0.5f}, {52.31f, 40.0f}, text);
   for (const char* shown :
        {"amplitude relative to <the axis> (dB)", "Warning: a & b", "Reference line.",
