@@ -11,6 +11,10 @@ namespace gregorian {
 
 namespace {
 
+// The half-power point this many row steps from the axis or more is read
+// to a tenth of a step; nearer, the rows do not resolve the beam that well.
+constexpr double kResolvedHalfPowerSteps = 3.0;
+
 // A row this close to x = 0, against the table's larger end, is on the axis.
 constexpr double kAxisFraction = 1e-5;
 
@@ -271,6 +275,15 @@ void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
   chart.curves.push_back(std::move(curve));
   if (span_.range() && text.accurate) drawAccurate(chart, *text.accurate);
   const TableBeam beam = beam_.figures();
+  if (beam.halfPower && expectedRows_ >= 2) {
+    // A main beam that few rows span is read to about a row step, not a
+    // tenth of one: a digit less.
+    const double step =
+        std::fabs(static_cast<double>(lastX_) - static_cast<double>(firstX_)) /
+        (expectedRows_ - 1);
+    if (beam.halfPower->x < kResolvedHalfPowerSteps * step)
+      xDecimals_ = std::max(1, xDecimals_ - 1);
+  }
   if (span_.range()) markBeam(chart, beam, text);
 
   chart.caption.push_back(countsLine());

@@ -90,6 +90,28 @@ TEST(PatternFigureTest, RowsTooFarApartForTheLobesAreDrawnAsPoints) {
   }
 }
 
+// Figures read from the rows carry no more digits than the rows support: a
+// beam that few rows span is read to about a step, one that many rows span
+// to a tenth of one. The beam -12 x^2 dB is half power at x = 0.5009.
+TEST(PatternFigureTest, DigitsNoFinerThanTheRowsSupport) {
+  struct Case {
+    float step;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{0.25f, "half power at 0.5\u00b0"}, Case{0.1f, "half power at 0.50\u00b0"},
+        Case{0.01f, "half power at 0.501\u00b0"}}) {
+    SCOPED_TRACE(c.step);
+    std::vector<float> x, dB;
+    for (int i = 0; static_cast<float>(i) * c.step <= 2.0f; ++i) {
+      x.push_back(c.step * static_cast<float>(i));
+      dB.push_back(-12.0f * x.back() * x.back());
+    }
+    const Built b = build(PatternKind::Angular, x, dB);
+    EXPECT_NE(readText(b.svg).find(c.shown), std::string::npos) << readText(b.svg);
+  }
+}
+
 // The CSV holds the very floats passed in: each reads back to the same bits,
 // the shortest text that does so (0.1f is "0.1", not the digits of its
 // double widening).
