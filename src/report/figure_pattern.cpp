@@ -156,6 +156,10 @@ std::string PatternFigure::beamLine(const TableBeam& beam,
     line += ", first sidelobe " + dB(beam.peak->dB - beam.firstSidelobe->dB) +
             " below the peak at " + xText(beam.firstSidelobe->x);
   }
+  if (beam.peakSidelobe) {
+    line += ", peak sidelobe " + dB(beam.peak->dB - beam.peakSidelobe->dB) +
+            " below the peak at " + xText(beam.peakSidelobe->x);
+  }
   if (!beam.missing.empty()) line += "; " + beam.missing;
   return line + ".";
 }
@@ -180,6 +184,10 @@ void PatternFigure::markBeam(plot::Chart& chart, const TableBeam& beam,
   if (beam.firstSidelobe) {
     mark(*beam.firstSidelobe,
          "first sidelobe " + dB(beam.firstSidelobe->dB - beam.peak->dB));
+  }
+  if (beam.peakSidelobe) {
+    mark(*beam.peakSidelobe,
+         "peak sidelobe " + dB(beam.peakSidelobe->dB - beam.peak->dB));
   }
   chart.markers.push_back(std::move(read));
 }
