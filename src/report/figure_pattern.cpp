@@ -59,6 +59,8 @@ PatternFigure::PatternFigure(PatternKind kind, std::int32_t rowCount, float firs
       beam_(kAxisFraction * std::max(std::fabs(static_cast<double>(firstX)),
                                      std::fabs(static_cast<double>(lastX)))) {
   *csv_ << (kind == PatternKind::USpace ? "u,dB\n" : "angle_deg,dB\n");
+  towardsAxis_ = rowCount > 1 && rowCount <= kReversedRows &&
+                 std::fabs(lastX) < std::fabs(firstX) && !(firstX * lastX < 0.0f);
 }
 
 bool PatternFigure::drawn(float x) const {
@@ -86,7 +88,11 @@ void PatternFigure::addRow(float x, float dB) {
     span_.take(dB);
   }
   thinner_.add({static_cast<double>(x), static_cast<double>(dB)});
-  beam_.add(static_cast<double>(x), static_cast<double>(dB));
+  if (towardsAxis_) {
+    inward_.emplace_back(x, dB);
+  } else {
+    beam_.add(static_cast<double>(x), static_cast<double>(dB));
+  }
 }
 
 // The plotted dB range, or when there is none a default range and a
@@ -282,6 +288,11 @@ void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
   if (text.accurate && !text.accurate->runs.empty()) curve.label = "the table's rows";
   chart.curves.push_back(std::move(curve));
   if (span_.range() && text.accurate) drawAccurate(chart, *text.accurate);
+  if (towardsAxis_) {
+    // Outwards from the axis, as an ascending table is read.
+    for (auto row = inward_.rbegin(); row != inward_.rend(); ++row)
+      beam_.add(static_cast<double>(row->first), static_cast<double>(row->second));
+  }
   const TableBeam beam = beam_.figures();
   if (beam.halfPower && expectedRows_ >= 2) {
     // A main beam that few rows span is read to about a row step, not a

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pattern/pattern_kind.h"
@@ -44,6 +45,10 @@ struct PatternText {
 // the lobes between them: lines joining them would draw lobes that are not
 // there, so they are drawn as points.
 inline constexpr double kJoinedRowsStepU = 0.5;
+
+// A table that runs towards the axis is read in reverse when it has no
+// more rows than this (1.6 MB kept); a longer one says it is not read.
+inline constexpr std::int32_t kReversedRows = 200000;
 
 // Angles beyond this from the axis lie in the rear hemisphere, where the
 // aperture integral (it has no obliquity factor) mirrors the forward
@@ -83,6 +88,10 @@ class PatternFigure {
   plot::ColumnThinner thinner_;
   DecibelSpan span_;
   BeamReading beam_;
+  // The rows of a table that runs towards the axis, kept (up to
+  // kReversedRows) to be read outwards from it at the end.
+  bool towardsAxis_ = false;
+  std::vector<std::pair<float, float>> inward_;
   std::int64_t rows_ = 0;
   std::int64_t floorRows_ = 0;
   std::int64_t nonFiniteRows_ = 0;

@@ -112,6 +112,33 @@ TEST(PatternFigureTest, DigitsNoFinerThanTheRowsSupport) {
   }
 }
 
+// A table that runs towards the axis is read and marked as one that runs
+// away from it: the same figures from the same rows, in either order, on
+// either side.
+TEST(PatternFigureTest, ADescendingTableIsMarkedLikeAnAscendingOne) {
+  std::vector<float> x, dB;
+  for (int i = 0; i <= 200; ++i) {
+    x.push_back(0.02f * static_cast<float>(i));
+    const double v = 3.14159265358979 * static_cast<double>(x.back());
+    dB.push_back(
+        i == 0 ? 0.0f
+               : static_cast<float>(
+                     20.0 * std::log10(std::fabs(2.0 * std::cyl_bessel_j(1.0, v) / v))));
+  }
+  const auto beamOf = [](const std::string& svg) {
+    const std::string text = readText(svg);
+    const std::size_t from = text.find("Read from the table's rows");
+    return from == std::string::npos ? std::string() : text.substr(from, 200);
+  };
+  const std::string ascending = beamOf(build(PatternKind::USpace, x, dB).svg);
+  ASSERT_NE(ascending.find("first sidelobe"), std::string::npos) << ascending;
+  std::vector<float> rx(x.rbegin(), x.rend()), rdB(dB.rbegin(), dB.rend());
+  EXPECT_EQ(beamOf(build(PatternKind::USpace, rx, rdB).svg), ascending);
+  std::vector<float> negative;
+  for (const float v : rx) negative.push_back(-v);
+  EXPECT_EQ(beamOf(build(PatternKind::USpace, negative, rdB).svg), ascending);
+}
+
 // The CSV holds the very floats passed in: each reads back to the same bits,
 // the shortest text that does so (0.1f is "0.1", not the digits of its
 // double widening).
