@@ -1,5 +1,7 @@
 #include "accurate/radial_pattern.h"
 
+#include <math.h>  // j0
+
 #include <algorithm>
 #include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
@@ -234,6 +236,14 @@ std::complex<double> RadialPattern::at(double u) const {
   std::complex<double> sum;
   for (std::size_t i = 0; i < weight_.size(); ++i) {
     sum += weight_[i] * besselJ0(u * scaledRadius_[i]);
+  }
+  return sum;
+}
+
+std::complex<double> RadialPattern::quickAt(double u) const {
+  std::complex<double> sum;
+  for (std::size_t i = 0; i < weight_.size(); ++i) {
+    sum += weight_[i] * ::j0(u * scaledRadius_[i]);
   }
   return sum;
 }

@@ -30,6 +30,9 @@ class RadialPattern {
   RadialPattern(const ApertureFunction& aperture, double blockRadius, double uLimit);
 
   std::complex<double> at(double u) const;
+  // The same sum with the C library's double-precision J0, several times
+  // faster: for drawing a pattern at thousands of points.
+  std::complex<double> quickAt(double u) const;
 
   std::size_t nodeCount() const { return scaledRadius_.size(); }
   // False when the panels reached their bound (4,000 panels, or one of

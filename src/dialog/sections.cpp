@@ -1,5 +1,6 @@
 #include "dialog/sections.h"
 
+#include "accurate/accurate_pattern.h"
 #include "accurate/beam.h"
 #include "accurate/efficiency_budget.h"
 #include "dialog_method/angular.h"
@@ -131,13 +132,14 @@ void runApertureSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
     illuminate(feeds.law, feed, design.feedHalfAngle, aperture);
     // The dialog has no question for an obstruction or a surface error:
     // only a study gives them.
-    std::unique_ptr<FeedModel> model;
+    std::shared_ptr<const FeedModel> model;
     std::optional<FeedBudget> budget;
     if (feeds.budget) {
       model = feeds.law(feed);
       budget = computeFeedBudget(design, *model, feeds.inputs);
     }
     report.feedApplied(aperture, budget);
+    if (model) report.accuratePattern(AccuratePattern::of(design, model));
     runUSpaceSection(ask, report, aperture);
     runAngularSection(ask, report, design, aperture, model.get(), feeds.inputs);
   }

@@ -34,8 +34,9 @@ ExactSurfaces exactSurfaces(const GregorianDesign& design) {
 }
 
 std::string_view surfacesFault(const ExactSurfaces& s) {
-  for (const double v : {s.eccentricity, s.semiLatusRectum, s.axisTilt, s.focalLength,
-                         s.innerRadius, s.rimRadius, s.feedHeight, s.feedHalfAngle}) {
+  // The typed values first: a derived dimension that is not finite is
+  // their consequence, and the cause is what the user can act on.
+  for (const double v : {s.focalLength, s.innerRadius, s.rimRadius, s.feedHalfAngle}) {
     if (!std::isfinite(v)) return "the design's dimensions are not finite";
   }
   if (!(s.focalLength > 0.0)) return "the focal length is not positive";
@@ -47,6 +48,9 @@ std::string_view surfacesFault(const ExactSurfaces& s) {
   }
   if (!(s.eccentricity > 0.0 && s.eccentricity < 1.0 && s.semiLatusRectum > 0.0)) {
     return "the subreflector is not an ellipse";
+  }
+  for (const double v : {s.eccentricity, s.semiLatusRectum, s.axisTilt, s.feedHeight}) {
+    if (!std::isfinite(v)) return "the design's dimensions are not finite";
   }
   return {};
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "geometry/conics.h"
 #include "geometry/design.h"
@@ -14,6 +16,9 @@ namespace {
 // Where a ray that goes astray would have been.
 constexpr MeridianPoint kNowhere{std::numeric_limits<double>::quiet_NaN(),
                                  std::numeric_limits<double>::quiet_NaN()};
+// How far inside Ds/2, as a fraction of D/2, a hit still lies on the main
+// reflector.
+constexpr double kOnReflector = 1e-9;
 
 MeridianPoint mirrored(MeridianPoint p) { return {-p.rho, p.z}; }
 
@@ -31,11 +36,14 @@ MeridianPoint reflect(MeridianPoint d, MeridianPoint n) {
   return {d.rho - 2.0 * dot * nr, d.z - 2.0 * dot * nz};
 }
 
-// Smallest positive t at which p + t*d meets the paraboloid, or a negative
-// value when it never does. The roots of A t^2 + B t + C = 0 are taken as
-// q/A and C/q with q = -(B + sign(B) sqrt(B^2 - 4AC))/2, which loses no
-// digits to cancellation and stays defined when A vanishes (a ray parallel
-// to the axis).
+// Smallest positive t at which p + t*d meets the main reflector: the
+// paraboloid's half rho >= Ds/2 (the other half of the parabola's section,
+// towards the axis, is no part of the reflector, and a ray from a large
+// subreflector may cross it first), or a negative value when it never
+// does. The roots of A t^2 + B t + C = 0 are taken as q/A and C/q with
+// q = -(B + sign(B) sqrt(B^2 - 4AC))/2, which loses no digits to
+// cancellation and stays defined when A vanishes (a ray parallel to the
+// axis).
 double mainIntersection(const ExactSurfaces& s, MeridianPoint p, MeridianPoint d) {
   const double offset = p.rho - s.innerRadius;
   const double fourF = 4.0 * s.focalLength;
@@ -46,9 +54,11 @@ double mainIntersection(const ExactSurfaces& s, MeridianPoint p, MeridianPoint d
   if (!(discriminant >= 0.0)) return -1.0;
   const double q = -0.5 * (b + std::copysign(std::sqrt(discriminant), b));
   if (q == 0.0) return -1.0;
+  // The ray to the vertex ring lands on Ds/2 within rounding.
+  const double innermost = s.innerRadius - kOnReflector * s.rimRadius;
   double best = -1.0;
   for (const double t : {a != 0.0 ? q / a : -1.0, c / q}) {
-    if (t > 0.0 && (best < 0.0 || t < best)) best = t;
+    if (t > 0.0 && p.rho + t * d.rho >= innermost && (best < 0.0 || t < best)) best = t;
   }
   return best;
 }
@@ -57,8 +67,12 @@ bool finitePoint(MeridianPoint p) { return std::isfinite(p.rho) && std::isfinite
 
 // Why design cannot be traced, or an empty text.
 std::string unusable(const GregorianDesign& design, const ExactSurfaces& s) {
+  // The surfaces' fault is the cause where a dimension is not finite
+  // because of it.
+  if (const std::string_view fault = surfacesFault(s); !fault.empty())
+    return std::string(fault);
   if (!designIsFinite(design)) return "the design's dimensions are not finite";
-  return std::string(surfacesFault(s));
+  return {};
 }
 
 // A ray leaving a surface: where and in which direction (unit length).
@@ -136,15 +150,34 @@ double aperturePlaneOf(const ExactSurfaces& s, const CrossSection& section) {
   return front + kApertureClearance * 2.0 * s.rimRadius;
 }
 
-bool drawable(const CrossSection& section) {
-  bool finite = true;
+double degreesOf(double radians) { return radians * (180.0 / 3.14159265358979323846); }
+
+// Why the section cannot be drawn, naming the first thing that fails, or an
+// empty text.
+std::string whyNotDrawable(const CrossSection& section) {
   for (const auto* curve : {&section.subreflector, &section.mainReflector[0]}) {
-    for (const MeridianPoint& p : *curve) finite = finite && finitePoint(p);
+    for (const MeridianPoint& p : *curve) {
+      if (!finitePoint(p)) return "its surfaces have points that are not finite";
+    }
   }
   for (const TracedRay& ray : section.rays) {
-    for (const MeridianPoint& p : ray.path) finite = finite && finitePoint(p);
+    const auto at = [&ray] {
+      char angle[32];
+      std::snprintf(angle, sizeof angle, "%.2f", degreesOf(ray.feedAngle));
+      return std::string(angle) + "\u00b0 from the feed's axis";
+    };
+    if (!finitePoint(ray.path[1]))
+      return "the feed ray at " + at() + " misses the subreflector";
+    if (!finitePoint(ray.path[2])) {
+      return "the feed ray at " + at() +
+             " misses the main reflector between Ds/2 and D/2 after the subreflector";
+    }
+    if (!finitePoint(ray.path[3])) {
+      return "the feed ray at " + at() +
+             " leaves the main reflector away from the aperture plane";
+    }
   }
-  return finite;
+  return {};
 }
 
 }  // namespace
@@ -168,9 +201,9 @@ CrossSection traceCrossSection(const GregorianDesign& design, int rayCount,
         s.feedHalfAngle * static_cast<double>(k) / static_cast<double>(rayCount - 1);
     section.rays.push_back(traceRay(s, theta, section.aperturePlane));
   }
-  if (!drawable(section)) {
+  if (std::string why = whyNotDrawable(section); !why.empty()) {
     CrossSection failed;
-    failed.failure = "the feed rays do not reach the main reflector";
+    failed.failure = std::move(why);
     return failed;
   }
   return section;

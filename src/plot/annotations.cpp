@@ -29,8 +29,10 @@ constexpr int kPushSteps = 120;
 // A note at most this close to its point needs no leader.
 constexpr double kNoLeader = 8.0;
 // Distances of a note from its point, tried nearest first.
-constexpr double kNoteDistances[] = {4.0,  10.0,  18.0,  28.0,  40.0,  56.0,
-                                     76.0, 100.0, 130.0, 170.0, 220.0, 280.0};
+constexpr double kNoteDistances[] = {4.0,   10.0,  18.0,  28.0,  40.0,  56.0,  76.0,
+                                     100.0, 130.0, 170.0, 220.0, 280.0, 360.0, 460.0};
+// A line's height, for places a line above or below a point.
+constexpr double kNoteLine = 16.0;
 constexpr int kArcSegments = 24;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -110,6 +112,12 @@ std::vector<Candidate> around(Point p, const std::string& text) {
         candidate({p.x, p.y - d - below}, text, labelStyle(Anchor::End)),
         candidate({p.x, p.y + d + above}, text, labelStyle(Anchor::Start)),
         candidate({p.x, p.y + d + above}, text, labelStyle(Anchor::End)),
+        // Beside it a line higher or lower: room beside a point on the
+        // frame's edge.
+        candidate({p.x + d, p.y + centre - kNoteLine}, text, labelStyle(Anchor::Start)),
+        candidate({p.x + d, p.y + centre + kNoteLine}, text, labelStyle(Anchor::Start)),
+        candidate({p.x - d, p.y + centre - kNoteLine}, text, labelStyle(Anchor::End)),
+        candidate({p.x - d, p.y + centre + kNoteLine}, text, labelStyle(Anchor::End)),
     };
     for (Candidate c : places) {
       if (d > kNoLeader) c.leaders.push_back({p, nearest(c.box, p)});

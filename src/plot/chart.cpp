@@ -58,6 +58,8 @@ constexpr double kLegendSampleRise = 4.0;
 constexpr double kBetweenPanels = 18.0;
 constexpr double kBottomMargin = 6.0;
 constexpr int kXTickTarget = 8;
+// Room between two tick labels, and at the ends of an axis label.
+constexpr double kTickLabelRoom = 10.0;
 constexpr int kYTickTarget = 6;
 
 constexpr const char* kGridColour = "#e3e3e3";
@@ -193,7 +195,7 @@ void markerShape(std::string& out, MarkerShape shape, Point p) {
 
 void openMarkerGroup(std::string& out, const Marker& marker) {
   out += "<g class=\"marker\"";
-  appendAttribute(out, "fill", marker.colour);
+  appendAttribute(out, "fill", marker.hollow ? std::string("#ffffff") : marker.colour);
   appendAttribute(out, "stroke", marker.colour);
   out += " stroke-width=\"1.5\">\n";
 }
@@ -224,11 +226,14 @@ std::vector<LegendEntry> legendEntries(const Chart& chart) {
   const auto width = [](const std::string& label) {
     return kLegendTextOffset + textWidth(label, kFontSize) + kLegendGap;
   };
+  // Only what is drawn.
   for (const Curve& c : chart.curves) {
-    if (!c.label.empty()) entries.push_back({&c, nullptr, width(c.label)});
+    if (!c.label.empty() && !c.runs.empty())
+      entries.push_back({&c, nullptr, width(c.label)});
   }
   for (const Marker& mk : chart.markers) {
-    if (!mk.label.empty()) entries.push_back({nullptr, &mk, width(mk.label)});
+    if (!mk.label.empty() && !mk.at.empty())
+      entries.push_back({nullptr, &mk, width(mk.label)});
   }
   return entries;
 }
@@ -257,10 +262,21 @@ void drawLegend(std::string& out, const std::vector<std::vector<LegendEntry>>& r
     for (const LegendEntry& e : row) {
       const double mid = y - kLegendSampleRise;
       if (e.curve != nullptr) {
+        // A curve of lone points shows a point.
+        const bool dots = std::all_of(e.curve->runs.begin(), e.curve->runs.end(),
+                                      [](const Polyline& r) { return r.size() == 1; });
         out += "<g class=\"legend\" fill=\"none\"";
         strokeAttributes(out, *e.curve);
         out += ">\n";
-        appendLine(out, {x, mid}, {x + kLegendSample, mid});
+        if (dots) {
+          out += "<g";
+          appendAttribute(out, "fill", e.curve->colour);
+          out += " stroke=\"none\">";
+          appendDot(out, {x + kLegendSample / 2.0, mid}, dotRadius(*e.curve));
+          out += "</g>\n";
+        } else {
+          appendLine(out, {x, mid}, {x + kLegendSample, mid});
+        }
         out += "</g>\n";
         appendText(out, {x + kLegendTextOffset, y}, e.curve->label);
       } else {
@@ -287,16 +303,53 @@ struct ChartLayout {
   double right = 0.0;       // the room the chart needs across
 };
 
+// Ticks for an axis whose length is pixels: the most, up to target, whose
+// labels stand apart (across for x, up the axis for y).
+AxisTicks spacedTicks(const Axis& axis, int target, double pixels, bool across) {
+  AxisTicks ticks = niceTicks(axis.lo, axis.hi, target, axis.expandToTicks);
+  for (int count = target - 1; count >= 2; --count) {
+    const double perTick = pixels * ticks.step / std::max(ticks.hi - ticks.lo, 1e-300);
+    double needed = kTickLabelRoom;
+    for (const std::string& label : ticks.labels)
+      needed = std::max(needed, across ? textWidth(label, kFontSize) + kTickLabelRoom
+                                       : kFontSize * (kAscent + kDescent) + 2.0);
+    if (perTick >= needed) break;
+    ticks = niceTicks(axis.lo, axis.hi, count, axis.expandToTicks);
+  }
+  return ticks;
+}
+
+// A drawing to scale takes the shape of its ranges, widened about their
+// middles (to scale still) to the whole width, where the texts over a tall
+// drawing find room beside it, and to the height the y axis's label needs.
+void fitToScale(const Chart& chart, Axis& x, Axis& y) {
+  const auto widen = [](Axis& a, double span) {
+    const double middle = (a.lo + a.hi) / 2.0;
+    const bool ascending = a.hi >= a.lo;
+    a.lo = middle - (ascending ? span : -span) / 2.0;
+    a.hi = middle + (ascending ? span : -span) / 2.0;
+  };
+  const double xSpan = std::fabs(x.hi - x.lo);
+  const double ySpan = std::fabs(y.hi - y.lo);
+  if (!(xSpan > 0.0 && ySpan > 0.0) || !std::isfinite(xSpan) || !std::isfinite(ySpan))
+    return;
+  const double scale = std::min(kPlotWidth / xSpan, chart.maxHeight / ySpan);
+  const double minWidth = kPlotWidth;
+  const double minHeight =
+      std::min(chart.maxHeight, textWidth(y.label, kFontSize) + 2.0 * kTickLabelRoom);
+  if (xSpan * scale < minWidth) widen(x, minWidth / scale);
+  if (ySpan * scale < minHeight) widen(y, minHeight / scale);
+}
+
 // The frame leaves room on the left for the widest y tick label and the
 // rotated axis label; a drawing to scale takes the shape of its ranges.
 Mapping frameFor(const Chart& chart, double top) {
+  Axis xAxis = chart.x;
+  Axis yAxis = chart.y;
+  if (chart.equalScale) fitToScale(chart, xAxis, yAxis);
   Mapping m;
-  m.x = niceTicks(chart.x.lo, chart.x.hi, kXTickTarget, chart.x.expandToTicks);
-  m.y = niceTicks(chart.y.lo, chart.y.hi, kYTickTarget, chart.y.expandToTicks);
-  double widestLabel = 0.0;
-  for (const std::string& label : m.y.labels)
-    widestLabel = std::max(widestLabel, textWidth(label, kFontSize));
-  const double left = kYAxisLabelRoom + widestLabel + kTickLabelGap;
+  m.x = niceTicks(xAxis.lo, xAxis.hi, kXTickTarget, xAxis.expandToTicks);
+  m.y = niceTicks(yAxis.lo, yAxis.hi, kYTickTarget, yAxis.expandToTicks);
   double plotWidth = kPlotWidth;
   double plotHeight = kPlotHeight;
   if (chart.equalScale) {
@@ -306,6 +359,12 @@ Mapping frameFor(const Chart& chart, double top) {
     plotWidth = xSpan * scale;
     plotHeight = ySpan * scale;
   }
+  m.x = spacedTicks(xAxis, kXTickTarget, plotWidth, true);
+  m.y = spacedTicks(yAxis, kYTickTarget, plotHeight, false);
+  double widestLabel = 0.0;
+  for (const std::string& label : m.y.labels)
+    widestLabel = std::max(widestLabel, textWidth(label, kFontSize));
+  const double left = kYAxisLabelRoom + widestLabel + kTickLabelGap;
   m.frame = {left, top, left + plotWidth, top + plotHeight};
   return m;
 }

@@ -38,6 +38,7 @@ struct Marker {
   std::string label;  // one legend entry for all points; empty for none
   std::string colour = kBlack;
   MarkerShape shape = MarkerShape::Dot;
+  bool hollow = false;  // outlined only: a figure from another source
   std::vector<Point> at;
 };
 

@@ -15,6 +15,10 @@ constexpr double kClearance = 2.0;
 // The ends of a line left out of its check, in pixels: a marker's half size
 // and its clearance, along a diagonal.
 constexpr double kLineEndRoom = 10.0;
+// What a place outside the frame counts as against places that touch; a
+// text on a text or a marker hides it, worse than crossing a line.
+constexpr int kOutsideFrame = 1000;
+constexpr int kOnText = 4;
 
 double cross(Point o, Point a, Point b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -108,13 +112,16 @@ void Placement::addPolyline(const Polyline& points) {
 
 int Placement::conflicts(const Box& box) const {
   int count = 0;
+  // Outside the frame a text would fall on the ticks, the axis labels, the
+  // legend or off the picture: any place inside, even one that touches
+  // something, is better.
   if (box.x0 < frame_.x0 || box.x1 > frame_.x1 || box.y0 < frame_.y0 ||
       box.y1 > frame_.y1) {
-    ++count;
+    count += kOutsideFrame;
   }
   const Box room = grown(box, kClearance);
   for (const Segment& s : segments_) count += crosses(room, s.a, s.b) ? 1 : 0;
-  for (const Box& b : boxes_) count += overlaps(room, b) ? 1 : 0;
+  for (const Box& b : boxes_) count += overlaps(room, b) ? kOnText : 0;
   return count;
 }
 

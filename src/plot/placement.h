@@ -57,7 +57,8 @@ class Placement {
   void addGuide(Point a, Point b) { guides_.push_back({a, b}); }
 
   // How many obstacles a label in box would touch (keeping a small
-  // clearance), a box outside the frame counting as one: 0 is a fit.
+  // clearance), a box outside the frame counting as more than any
+  // number of obstacles inside it: 0 is a fit.
   int conflicts(const Box& box) const;
   // How many placed boxes the line a-b (a leader or an extension line)
   // would cross.

@@ -1,5 +1,6 @@
 #include "report/figure_aperture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,31 @@ namespace {
 constexpr const char* kTitle = "Aperture illumination";
 
 std::string dB(double v, int decimals) { return plot::shownFixed(v, decimals) + " dB"; }
+
+// A level in dB, or in words where it has no number: no field at all.
+std::string levelText(double level) {
+  if (std::isinf(level) && level < 0.0) return "no field";
+  return dB(level, 2);
+}
+
+// Samples that carry field within the plotted depth of the largest: a
+// taper read from a handful of them is not resolved by the dialog's 201.
+int litSamples(const ApertureDistribution& aperture) {
+  float peak = 0.0f;
+  for (const float a : aperture.amplitude) {
+    if (std::isfinite(a)) peak = std::max(peak, std::fabs(a));
+  }
+  const double floor = static_cast<double>(peak) *
+                       std::pow(10.0, -static_cast<double>(kPlottedDepthDb) / 20.0);
+  int lit = 0;
+  for (const float a : aperture.amplitude)
+    lit += std::isfinite(a) && static_cast<double>(std::fabs(a)) > floor;
+  return lit;
+}
+
+// Below this many lit samples the dialog's taper and spillover are sums
+// over too few points to describe the illumination.
+constexpr int kResolvedSamples = 20;
 
 void writeCsv(const ApertureDistribution& aperture, std::ostream& csv) {
   std::string text = "radius,amplitude,dB\n";
@@ -39,9 +65,15 @@ std::vector<std::string> caption(const ApertureDistribution& aperture,
   lines.push_back(
       "Spillover loss " + dB(static_cast<double>(aperture.spilloverLossDb), 3) +
       "; amplitude taper " + dB(static_cast<double>(aperture.amplitudeTaperDb), 3) +
-      "; edge taper " + dB(edgeTaperDb(aperture, design), 2) +
+      "; edge taper " + levelText(edgeTaperDb(aperture, design)) +
       ", the feed's level along its ray to the subreflector's edge, " +
       degreesText(design.feedHalfAngle / DegreeFactor, 2) + " off its axis.");
+  if (const int lit = litSamples(aperture); lit < kResolvedSamples) {
+    lines.push_back("Only " + std::to_string(lit) + " of the " +
+                    std::to_string(kApertureSamples) + " aperture samples lie within " +
+                    plot::fixedText(static_cast<double>(kPlottedDepthDb), 0) +
+                    " dB of the largest: the dialog's taper is not resolved.");
+  }
   lines.push_back(
       "The amplitude falls to 0 at the rim, where the feed's axial ray lands; the range "
       "is read from the radii inside the rim, at most " +
@@ -67,11 +99,14 @@ void writeApertureFigure(const ApertureDistribution& aperture,
                          const GregorianDesign& design, const FigureText& text,
                          std::ostream& svg, std::ostream& csv) {
   writeCsv(aperture, csv);
-  if (!designWarnings(design).empty()) {
+  const bool impossibleDesign = !designWarnings(design).empty();
+  if (impossibleDesign || !feedWarnings(aperture).empty()) {
     svg << plot::renderNotice(
         kTitle, shownWarnings(text.warnings),
-        {"This illumination is not drawn: the design it falls on describes no physical "
-         "antenna.",
+        {impossibleDesign ? "This illumination is not drawn: the design it falls on "
+                            "describes no physical antenna."
+                          : "This illumination is not drawn: its feed describes no "
+                            "physical feed.",
          feedLine(aperture) + "; spillover loss " +
              dB(static_cast<double>(aperture.spilloverLossDb), 3) + ", amplitude taper " +
              dB(static_cast<double>(aperture.amplitudeTaperDb), 3) + ".",
@@ -106,15 +141,21 @@ void writeApertureFigure(const ApertureDistribution& aperture,
     chart.y.hi = static_cast<double>(range->hi);
     const double edgeLevel =
         20.0 * std::log10(std::fabs(static_cast<double>(aperture.amplitude.front())));
+    // Below the plotted range the mark stands at its foot, the note saying
+    // how far down the aperture is.
+    const plot::Point at{inner, std::clamp(edgeLevel, chart.y.lo, chart.y.hi)};
     plot::Marker edge;
     edge.label = "where the ray to the subreflector's edge lands";
     edge.colour = plot::kVermillion;
     edge.shape = plot::MarkerShape::Square;
-    edge.at = {{inner, edgeLevel}};
+    edge.at = {at};
     chart.markers.push_back(edge);
-    chart.notes.push_back(
-        {{inner, edgeLevel},
-         "edge ray: the feed " + dB(edgeTaperDb(aperture, design), 2) + " (edge taper)"});
+    // Both levels, short enough to find room: the caption says that the
+    // feed's is the edge taper.
+    chart.notes.push_back({at, "edge ray: feed " +
+                                   levelText(edgeTaperDb(aperture, design)) +
+                                   ", aperture " + levelText(edgeLevel) +
+                                   (edgeLevel < chart.y.lo ? " (below)" : "")});
   } else {
     chart.y.lo = -static_cast<double>(kPlottedDepthDb);
     chart.y.hi = 0.0;

@@ -21,6 +21,23 @@ constexpr double kCoarseDrop = 10.0;
 
 double field(double dB) { return std::pow(10.0, dB / 20.0); }
 
+// The top of the parabola in dB through three rows, the middle the highest,
+// or the middle row where the parabola gives no top between them.
+TableBeam::At parabolaTop(double x0, double dB0, double x1, double dB1, double x2,
+                          double dB2) {
+  TableBeam::At top{x1, dB1};
+  const double d1 = (dB1 - dB0) / (x1 - x0);
+  const double d2 = (dB2 - dB1) / (x2 - x1);
+  const double curvature = (d2 - d1) / (x2 - x0);
+  if (curvature < 0.0 && std::isfinite(curvature)) {
+    const double xTop = (x0 + x1) / 2.0 - d1 / (2.0 * curvature);
+    if (xTop >= x0 && xTop <= x2) {
+      top = {xTop, dB0 + d1 * (xTop - x0) + curvature * (xTop - x0) * (xTop - x1)};
+    }
+  }
+  return top;
+}
+
 }  // namespace
 
 void BeamReading::stop(std::string why) {
@@ -32,6 +49,12 @@ void BeamReading::add(double x, double dB) {
   if (stage_ == Stage::Done) return;
   const double a = std::fabs(x);
   if (stage_ == Stage::SeekingAxis) return seekAxis(a, dB);
+  const bool interrupted = std::isnan(dB) || !(a > last_[2].x);
+  if (interrupted && stage_ == Stage::SeekingPeakSidelobe) {
+    // The beam is read; the peak sidelobe is that of the rows so far.
+    stage_ = Stage::Done;
+    return;
+  }
   if (std::isnan(dB)) return stop("a row without a value interrupts the beam");
   if (!(a > last_[2].x)) return stop("the rows turn back towards the axis");
   last_[0] = last_[1];
@@ -45,6 +68,8 @@ void BeamReading::add(double x, double dB) {
       return readFirstNull(a, dB);
     case Stage::SeekingSidelobe:
       return readFirstSidelobe(a, dB);
+    case Stage::SeekingPeakSidelobe:
+      return readPeakSidelobe(a, dB);
     case Stage::SeekingAxis:
     case Stage::Done:
       return;
@@ -109,20 +134,19 @@ void BeamReading::readFirstSidelobe(double a, double dB) {
   const Row& r0 = last_[0];
   const Row& r1 = last_[1];
   if (!(dB < r1.dB)) return;
-  // The top of the parabola through the three rows around the highest.
-  TableBeam::At top{r1.x, r1.dB};
-  const double d1 = (r1.dB - r0.dB) / (r1.x - r0.x);
-  const double d2 = (dB - r1.dB) / (a - r1.x);
-  const double curvature = (d2 - d1) / (a - r0.x);
-  if (curvature < 0.0 && std::isfinite(curvature)) {
-    const double xTop = (r0.x + r1.x) / 2.0 - d1 / (2.0 * curvature);
-    if (xTop >= r0.x && xTop <= a) {
-      top = {xTop,
-             r0.dB + d1 * (xTop - r0.x) + curvature * (xTop - r0.x) * (xTop - r1.x)};
-    }
-  }
-  figures_.firstSidelobe = top;
-  stage_ = Stage::Done;
+  figures_.firstSidelobe = parabolaTop(r0.x, r0.dB, r1.x, r1.dB, a, dB);
+  stage_ = Stage::SeekingPeakSidelobe;
+}
+
+void BeamReading::readPeakSidelobe(double a, double dB) {
+  const Row& r0 = last_[0];
+  const Row& r1 = last_[1];
+  // Every later top of the rows; the highest, if above the first.
+  if (!(dB < r1.dB && r1.dB > r0.dB) || rows_ < 3) return;
+  const TableBeam::At top = parabolaTop(r0.x, r0.dB, r1.x, r1.dB, a, dB);
+  const double highest =
+      figures_.peakSidelobe ? figures_.peakSidelobe->dB : figures_.firstSidelobe->dB;
+  if (top.dB > highest) figures_.peakSidelobe = top;
 }
 
 TableBeam BeamReading::figures() const {
@@ -143,6 +167,7 @@ TableBeam BeamReading::figures() const {
     case Stage::SeekingSidelobe:
       f.missing = "the table ends before the first sidelobe";
       break;
+    case Stage::SeekingPeakSidelobe:
     case Stage::Done:
       break;
   }

@@ -27,6 +27,9 @@ struct TableBeam {
   // The top of the parabola in dB through the highest row and its two
   // neighbours.
   std::optional<At> firstSidelobe;
+  // The highest lobe of the rows read beyond the first sidelobe, read the
+  // same way, where it is higher than the first: empty otherwise.
+  std::optional<At> peakSidelobe;
   // Why the first figure that is missing is: empty when all four are read.
   std::string missing;
 };
@@ -43,7 +46,14 @@ class BeamReading {
   TableBeam figures() const;
 
  private:
-  enum class Stage { SeekingAxis, MainLobe, SeekingNull, SeekingSidelobe, Done };
+  enum class Stage {
+    SeekingAxis,
+    MainLobe,
+    SeekingNull,
+    SeekingSidelobe,
+    SeekingPeakSidelobe,
+    Done
+  };
   struct Row {
     double x = 0.0;
     double dB = 0.0;
@@ -55,6 +65,7 @@ class BeamReading {
   void readHalfPower(double a, double dB);
   void readFirstNull(double a, double dB);
   void readFirstSidelobe(double a, double dB);
+  void readPeakSidelobe(double a, double dB);
 
   double axisTolerance_;
   Stage stage_ = Stage::SeekingAxis;

@@ -313,12 +313,12 @@ plot::Chart feedRegionView(const GregorianDesign& design, const CrossSection& se
   return chart;
 }
 
-// Why the design cannot be drawn, or empty when it can: its warnings,
-// dimensions that are not finite, or a trace that failed.
+// Why the design cannot be drawn, or empty when it can: its warnings, or
+// what the trace found (surfaces that are no usable pair, dimensions that
+// are not finite, the first ray that goes astray).
 std::string refusal(const GregorianDesign& design, const FigureText& text,
                     CrossSection& section) {
   if (!text.warnings.empty()) return "it describes no physical antenna";
-  if (!designIsFinite(design)) return "its dimensions are not finite";
   section = traceCrossSection(design, kDesignRayCount, kSurfaceSamples);
   return section.failure;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "dialog_method/uspace.h"
 #include "plot/numbers.h"
@@ -9,6 +10,10 @@
 namespace gregorian {
 
 namespace {
+
+// The half-power point this many row steps from the axis or more is read
+// to a tenth of a step; nearer, the rows do not resolve the beam that well.
+constexpr double kResolvedHalfPowerSteps = 3.0;
 
 // A row this close to x = 0, against the table's larger end, is on the axis.
 constexpr double kAxisFraction = 1e-5;
@@ -54,6 +59,8 @@ PatternFigure::PatternFigure(PatternKind kind, std::int32_t rowCount, float firs
       beam_(kAxisFraction * std::max(std::fabs(static_cast<double>(firstX)),
                                      std::fabs(static_cast<double>(lastX)))) {
   *csv_ << (kind == PatternKind::USpace ? "u,dB\n" : "angle_deg,dB\n");
+  towardsAxis_ = rowCount > 1 && rowCount <= kReversedRows &&
+                 std::fabs(lastX) < std::fabs(firstX) && !(firstX * lastX < 0.0f);
 }
 
 bool PatternFigure::drawn(float x) const {
@@ -81,7 +88,11 @@ void PatternFigure::addRow(float x, float dB) {
     span_.take(dB);
   }
   thinner_.add({static_cast<double>(x), static_cast<double>(dB)});
-  beam_.add(static_cast<double>(x), static_cast<double>(dB));
+  if (towardsAxis_) {
+    inward_.emplace_back(x, dB);
+  } else {
+    beam_.add(static_cast<double>(x), static_cast<double>(dB));
+  }
 }
 
 // The plotted dB range, or when there is none a default range and a
@@ -151,6 +162,10 @@ std::string PatternFigure::beamLine(const TableBeam& beam,
     line += ", first sidelobe " + dB(beam.peak->dB - beam.firstSidelobe->dB) +
             " below the peak at " + xText(beam.firstSidelobe->x);
   }
+  if (beam.peakSidelobe) {
+    line += ", peak sidelobe " + dB(beam.peak->dB - beam.peakSidelobe->dB) +
+            " below the peak at " + xText(beam.peakSidelobe->x);
+  }
   if (!beam.missing.empty()) line += "; " + beam.missing;
   return line + ".";
 }
@@ -176,13 +191,70 @@ void PatternFigure::markBeam(plot::Chart& chart, const TableBeam& beam,
     mark(*beam.firstSidelobe,
          "first sidelobe " + dB(beam.firstSidelobe->dB - beam.peak->dB));
   }
+  if (beam.peakSidelobe) {
+    mark(*beam.peakSidelobe,
+         "peak sidelobe " + dB(beam.peakSidelobe->dB - beam.peak->dB));
+  }
   chart.markers.push_back(std::move(read));
 }
 
+// Both sides of the axis past the limit, where the table reaches them.
+void PatternFigure::shadeSampling(plot::Chart& chart, const SamplingLimit& limit) const {
+  if (!std::isfinite(limit.x)) return;
+  if (chart.x.hi > limit.x) chart.bands.push_back({limit.x, chart.x.hi, limit.label});
+  if (chart.x.lo < -limit.x) chart.bands.push_back({chart.x.lo, -limit.x, limit.label});
+}
+
+void PatternFigure::drawAccurate(plot::Chart& chart,
+                                 const AccurateOverlay& accurate) const {
+  if (accurate.runs.empty()) return;
+  plot::ColumnThinner thinner(chart.x.lo, chart.x.hi, plot::kPlotWidth);
+  for (const plot::Polyline& run : accurate.runs) {
+    for (const plot::Point& p : run) thinner.add(p);
+    thinner.add({run.back().x, std::numeric_limits<double>::quiet_NaN()});
+  }
+  plot::Curve curve;
+  curve.label = "accurate pattern";
+  curve.colour = plot::kBluishGreen;
+  curve.dash = "6 3";
+  curve.width = 1.2;
+  curve.runs = thinner.finish();
+  chart.curves.push_back(std::move(curve));
+  plot::Marker marks;
+  marks.label = "accurate beam";
+  marks.colour = plot::kBluishGreen;
+  marks.shape = plot::MarkerShape::Dot;
+  marks.hollow = true;
+  for (const plot::Point& p : accurate.marks) {
+    marks.at.push_back({p.x, std::clamp(p.y, chart.y.lo, chart.y.hi)});
+  }
+  chart.markers.push_back(std::move(marks));
+}
+
+// The step between rows in u, where it is largest: near the axis for an
+// angular table.
+double PatternFigure::rowStepU(const PatternText& text) const {
+  if (expectedRows_ < 2) return 0.0;
+  const double step =
+      std::fabs(static_cast<double>(lastX_) - static_cast<double>(firstX_)) /
+      (expectedRows_ - 1);
+  if (kind_ == PatternKind::USpace) return step;
+  return step * (3.14159265358979323846 / 180.0) * text.electricalSize;
+}
+
 void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
-  plot::Chart chart;
   const bool uSpace = kind_ == PatternKind::USpace;
-  chart.title = uSpace ? "U-space pattern" : "Angular pattern";
+  const char* title = uSpace ? "U-space pattern" : "Angular pattern";
+  if (!text.notDrawn.empty()) {
+    // Why, instead of a frame: the rows stay in the CSV and the log.
+    std::vector<std::string> lines = {text.notDrawn, countsLine()};
+    for (const std::string& line : text.reference) lines.push_back(line);
+    for (const std::string& line : text.figure.about) lines.push_back(line);
+    svg << plot::renderNotice(title, shownWarnings(text.figure.warnings), lines);
+    return;
+  }
+  plot::Chart chart;
+  chart.title = title;
   chart.warnings = shownWarnings(text.figure.warnings);
   chart.x.label =
       uSpace ? "u = sin(\u03b8)\u00b7D/\u03bb" : "angle from the axis (degrees)";
@@ -199,14 +271,53 @@ void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
   chart.y.label = text.yLabel;
   setRange(chart);
 
+  shadeSampling(chart, text.sampling);
   plot::Curve curve;
   curve.runs = thinner_.finish();
+  const double stepU = rowStepU(text);
+  const bool points = stepU > kJoinedRowsStepU;
+  if (points) {
+    // Each row alone: a run of one point is drawn as a dot.
+    std::vector<plot::Polyline> dots;
+    for (const plot::Polyline& run : curve.runs) {
+      for (const plot::Point& p : run) dots.push_back({p});
+    }
+    curve.runs = std::move(dots);
+    curve.width = 1.0;
+  }
+  if (text.accurate && !text.accurate->runs.empty()) curve.label = "the table's rows";
   chart.curves.push_back(std::move(curve));
+  if (span_.range() && text.accurate) drawAccurate(chart, *text.accurate);
+  if (towardsAxis_) {
+    // Outwards from the axis, as an ascending table is read.
+    for (auto row = inward_.rbegin(); row != inward_.rend(); ++row)
+      beam_.add(static_cast<double>(row->first), static_cast<double>(row->second));
+  }
   const TableBeam beam = beam_.figures();
+  if (beam.halfPower && expectedRows_ >= 2) {
+    // A main beam that few rows span is read to about a row step, not a
+    // tenth of one: a digit less.
+    const double step =
+        std::fabs(static_cast<double>(lastX_) - static_cast<double>(firstX_)) /
+        (expectedRows_ - 1);
+    if (beam.halfPower->x < kResolvedHalfPowerSteps * step)
+      xDecimals_ = std::max(1, xDecimals_ - 1);
+  }
   if (span_.range()) markBeam(chart, beam, text);
 
   chart.caption.push_back(countsLine());
+  if (points) {
+    chart.caption.push_back(
+        "The rows lie up to " + plot::shownFixed(stepU, 2) +
+        " apart in u, where a lobe is about 1 wide: they are drawn as points, since "
+        "lines between them would draw lobes that are not there.");
+  }
   if (span_.range()) chart.caption.push_back(beamLine(beam, text));
+  if (span_.range() && text.accurate && !text.accurate->caption.empty())
+    chart.caption.push_back(text.accurate->caption);
+  if (std::isfinite(text.sampling.x) &&
+      std::max(std::fabs(chart.x.lo), std::fabs(chart.x.hi)) > text.sampling.x)
+    chart.caption.push_back(text.sampling.caption);
   for (const std::string& line : text.reference) chart.caption.push_back(line);
   for (const std::string& line : text.figure.about) chart.caption.push_back(line);
   for (const std::string& line : text.figure.otherFigures) chart.caption.push_back(line);

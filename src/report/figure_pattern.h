@@ -5,8 +5,10 @@
 // table's length.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog_method/pattern_kind.h"
@@ -14,6 +16,7 @@
 #include "plot/thinning.h"
 #include "report/decibel_range.h"
 #include "report/figure_beam_reading.h"
+#include "report/figure_sampling.h"
 #include "report/figure_text.h"
 
 namespace gregorian {
@@ -26,7 +29,26 @@ struct PatternText {
   // Caption lines saying what the values are referred to.
   std::vector<std::string> reference;
   FigureText figure;
+  // Where the rows stop describing the antenna; x NaN when nowhere.
+  SamplingLimit sampling;
+  // With the accurate budget: the accurate pattern over the table's range.
+  std::optional<AccurateOverlay> accurate;
+  // Why the rows are not drawn as a result (an impossible design, a feed or
+  // frequency that describes nothing physical); empty when they are.
+  std::string notDrawn;
+  // D/lambda of an angular table, which turns its step into u; 0 for a
+  // U-space table.
+  double electricalSize = 0.0;
 };
+
+// Rows further apart than this in u (a lobe is about 1 wide) cannot show
+// the lobes between them: lines joining them would draw lobes that are not
+// there, so they are drawn as points.
+inline constexpr double kJoinedRowsStepU = 0.5;
+
+// A table that runs towards the axis is read in reverse when it has no
+// more rows than this (1.6 MB kept); a longer one says it is not read.
+inline constexpr std::int32_t kReversedRows = 200000;
 
 // Angles beyond this from the axis lie in the rear hemisphere, where the
 // aperture integral (it has no obliquity factor) mirrors the forward
@@ -51,6 +73,9 @@ class PatternFigure {
   void setRange(plot::Chart& chart) const;
   std::string countsLine() const;
   void markBeam(plot::Chart& chart, const TableBeam& beam, const PatternText& text) const;
+  void shadeSampling(plot::Chart& chart, const SamplingLimit& limit) const;
+  void drawAccurate(plot::Chart& chart, const AccurateOverlay& accurate) const;
+  double rowStepU(const PatternText& text) const;
   std::string beamLine(const TableBeam& beam, const PatternText& text) const;
   std::string xText(double x) const;
 
@@ -63,6 +88,10 @@ class PatternFigure {
   plot::ColumnThinner thinner_;
   DecibelSpan span_;
   BeamReading beam_;
+  // The rows of a table that runs towards the axis, kept (up to
+  // kReversedRows) to be read outwards from it at the end.
+  bool towardsAxis_ = false;
+  std::vector<std::pair<float, float>> inward_;
   std::int64_t rows_ = 0;
   std::int64_t floorRows_ = 0;
   std::int64_t nonFiniteRows_ = 0;

@@ -1,5 +1,6 @@
 #include "report/figure_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -97,7 +98,10 @@ void FigureReport::feedApplied(const ApertureDistribution& aperture,
                                const std::optional<FeedBudget>& budget) {
   // The main beam's value, as the U-space table would compute its row at
   // u = 0.
-  feed_ = Feed{aperture, std::fabs(ApertureIntegral(aperture, 0.0f)), budget};
+  const double limit = samplingLimitU(aperture);
+  feed_ = Feed{aperture,    std::fabs(ApertureIntegral(aperture, 0.0f)),
+               budget,      limit,
+               0.5 / limit, nullptr};
   beam_.reset();
   page_.appendWarnings(feedWarnings(aperture));
   PictureFiles files = startPicture("aperture");
@@ -110,6 +114,21 @@ void FigureReport::feedApplied(const ApertureDistribution& aperture,
   finishPicture(files, "Aperture illumination", svg.str());
 }
 
+// Why a pattern table of the current feed is not drawn as a result, or
+// empty.
+std::string FigureReport::tableNotDrawn() const {
+  if (design_ && !designWarnings(*design_).empty())
+    return "This table is not drawn: the design it belongs to describes no physical "
+           "antenna.";
+  if (feed_ && !feedWarnings(feed_->aperture).empty())
+    return "This table is not drawn: its feed describes no physical feed.";
+  return {};
+}
+
+void FigureReport::accuratePattern(std::shared_ptr<const AccuratePattern> pattern) {
+  if (feed_) feed_->accurate = std::move(pattern);
+}
+
 // The dialog refers a U-space table to the largest magnitude met in it and
 // in the earlier tables of the same feed; the picture says whether that is
 // the main beam on the axis.
@@ -118,6 +137,20 @@ PatternText FigureReport::uSpaceText(const USpaceTable& table) const {
   text.figure = feedText();
   const float axis = feed_ ? feed_->axisIntegral : 0.0f;
   const bool mainBeam = axis > 0.0f && table.peak >= axis;
+  if (feed_) {
+    text.sampling = uSpaceSamplingLimit(feed_->samplingLimitU, feed_->stepInDiameters);
+    const std::int32_t rows = table.rows();
+    if (feed_->accurate && rows > 0 && axis > 0.0f && table.peak > 0.0f) {
+      // The accurate levels in the table's reference: the axis lies that far
+      // above the table's 0 dB.
+      const double above =
+          20.0 * std::log10(static_cast<double>(axis) / static_cast<double>(table.peak));
+      text.accurate =
+          accurateOverlay(*feed_->accurate, static_cast<double>(table.range.at(0)),
+                          static_cast<double>(table.range.at(rows - 1)), 0.0, above);
+    }
+  }
+  text.notDrawn = tableNotDrawn();
   if (mainBeam) {
     text.yLabel = "amplitude relative to the main beam on the axis (dB)";
     text.reference.push_back(
@@ -181,6 +214,29 @@ PatternText FigureReport::angularText(const AngularPattern& pattern) const {
   const std::string directivity =
       "Directivity " + plot::shownFixed(static_cast<double>(d.directivityDb), 2) +
       " dBi without diffraction loss";
+  text.notDrawn = tableNotDrawn();
+  if (text.notDrawn.empty() && !frequencyWarnings(d).empty())
+    text.notDrawn = "This table is not drawn: its frequency describes no physical wave.";
+  const double electricalSize =
+      static_cast<double>(d.mainDiameter) / static_cast<double>(d.wavelength);
+  text.electricalSize = std::isfinite(electricalSize) ? electricalSize : 0.0;
+  if (feed_) {
+    text.sampling = angularSamplingLimit(feed_->samplingLimitU, feed_->stepInDiameters,
+                                         electricalSize);
+  }
+  const std::int32_t rows = pattern.range.rows();
+  if (feed_ && feed_->accurate && rows > 0) {
+    const double lo = std::clamp(static_cast<double>(pattern.range.at(0)), -90.0, 90.0);
+    const double hi =
+        std::clamp(static_cast<double>(pattern.range.at(rows - 1)), -90.0, 90.0);
+    // An absolute table adds the directivity: the accurate pattern its gain.
+    const double reference =
+        pattern.normalised ? 0.0 : (beam_ ? beam_->gainDbi : std::nan(""));
+    const double size = beam_ ? beam_->electricalSize : electricalSize;
+    if (std::isfinite(reference) && std::isfinite(size) && size > 0.0) {
+      text.accurate = accurateOverlay(*feed_->accurate, lo, hi, size, reference);
+    }
+  }
   if (pattern.normalised) {
     text.yLabel = "amplitude relative to the axis (dB)";
     text.reference.push_back(directivity + "; the pattern is normalised to the axis.");

@@ -41,6 +41,7 @@ class FigureReport final : public Reporter {
   void design(const GregorianDesign& design) override;
   void feedApplied(const ApertureDistribution& aperture,
                    const std::optional<FeedBudget>& budget) override;
+  void accuratePattern(std::shared_ptr<const AccuratePattern> pattern) override;
   void beginUSpaceTable(const USpaceTable& table) override;
   void uSpaceRow(const PatternRow& row) override;
   void endUSpaceTable() override;
@@ -73,6 +74,7 @@ class FigureReport final : public Reporter {
   FigureText feedText() const;
   PatternText uSpaceText(const USpaceTable& table) const;
   PatternText angularText(const AngularPattern& pattern) const;
+  std::string tableNotDrawn() const;
 
   std::filesystem::path folder_;
   ReportFiles* files_ = nullptr;
@@ -88,6 +90,11 @@ class FigureReport final : public Reporter {
     float axisIntegral = 0.0f;
     // The accurate budget, when the session reports one (--budget).
     std::optional<FeedBudget> budget;
+    // u = D/(2Δρ) of the dialog's aperture samples, and Δρ/D.
+    double samplingLimitU = 0.0;
+    double stepInDiameters = 0.0;
+    // The accurate far field (--budget).
+    std::shared_ptr<const AccuratePattern> accurate;
   };
   std::optional<Feed> feed_;
   // The accurate gain and beam at the frequency of the angular table that

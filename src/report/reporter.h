@@ -9,9 +9,11 @@
 // between a begin and an end. A result a report has nothing to say of is
 // passed over (the default).
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
+#include "accurate/accurate_pattern.h"
 #include "accurate/beam.h"
 #include "accurate/efficiency_budget.h"
 #include "dialog_method/angular.h"
@@ -65,6 +67,11 @@ class Reporter {
                            const std::optional<FeedBudget>& budget) {
     (void)aperture;
     (void)budget;
+  }
+  // With the accurate budget, after feedApplied: the feed's accurate far
+  // field, for the pattern tables that follow (nullptr where it has none).
+  virtual void accuratePattern(std::shared_ptr<const AccuratePattern> pattern) {
+    (void)pattern;
   }
 
   // A U-space table, whole at its start (its range and the peak it is

@@ -36,6 +36,9 @@ class Reporters final : public Reporter {
                    const std::optional<FeedBudget>& budget) override {
     each(&Reporter::feedApplied, a, budget);
   }
+  void accuratePattern(std::shared_ptr<const AccuratePattern> pattern) override {
+    each(&Reporter::accuratePattern, pattern);
+  }
   void beginUSpaceTable(const USpaceTable& t) override {
     each(&Reporter::beginUSpaceTable, t);
   }

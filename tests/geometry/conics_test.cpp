@@ -110,6 +110,7 @@ TEST(ConicsTest, RayMapSlopeIsTheDerivativeOfItsRadius) {
   }
 }
 
+// The cause, not the dimensions it leaves undefined.
 TEST(ConicsTest, FaultsNameWhatIsMissing) {
   const GregorianDesign good = designFor(36.0f, 120.0f, 12.0f, 0.4f).design;
   struct Fault {
@@ -125,11 +126,11 @@ TEST(ConicsTest, FaultsNameWhatIsMissing) {
       {"negative focal length", negativeFocus, "the focal length is not positive"},
       {"subreflector as large as the main reflector",
        designFor(36.0f, 120.0f, 120.0f, 0.4f).design,
-       "the design's dimensions are not finite"},
+       "the subreflector diameter is not between 0 and the main diameter"},
       {"subreflector larger than the main reflector",
        designFor(36.0f, 120.0f, 130.0f, 0.4f).design,
        "the subreflector diameter is not between 0 and the main diameter"},
-      {"no feed angle", noAngle, "the design's dimensions are not finite"},
+      {"no feed angle", noAngle, "the feed half angle is not between 0 and 180 degrees"},
       // 4F cot(psi/2) below D - Ds: the subreflector would be a hyperbola.
       {"short focal length", designFor(1.0f, 120.0f, 12.0f, 0.4f).design,
        "the subreflector is not an ellipse"},

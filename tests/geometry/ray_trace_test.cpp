@@ -20,6 +20,10 @@ double distance(MeridianPoint a, MeridianPoint b) {
 constexpr NamedDesign kDesigns[] = {
     {"ring focus in front of the feed", 36.0f, 120.0f, 12.0f, 0.4f},
     {"ring focus behind the feed", 0.4f, 1.0f, 0.2f, 0.4f},
+    // Rays from a subreflector this large cross the parabola's other half,
+    // towards the axis, before the reflector itself.
+    {"Ds/D 1/3", 180.0f, 1800.0f, 600.0f, 0.6f},
+    {"Ds/D 2/3, 240 degree feed", 180.0f, 1800.0f, 1200.0f, -120.0f},
 };
 
 // The closed forms, in double from the typed values: with q = D - Ds and
@@ -152,6 +156,10 @@ TEST(RayTraceTest, RefusesDesignsWithoutAnEllipseOrAParaboloid) {
     SCOPED_TRACE(r.label);
     const CrossSection s = traceCrossSection(r.design, 9, 20);
     EXPECT_FALSE(s.failure.empty());
+    // The cause, not its consequence.
+    EXPECT_EQ(s.failure.find("not finite") == std::string::npos,
+              std::string_view(r.label) != "a field not finite")
+        << s.failure;
     EXPECT_TRUE(s.rays.empty());
     EXPECT_TRUE(s.subreflector.empty());
   }

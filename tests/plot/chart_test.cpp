@@ -129,9 +129,41 @@ TEST(ChartTest, EqualScaleDrawsToScale) {
     chart.equalScale = true;
     chart.x = {"x", -10.0, 10.0, false};
     chart.y = {"y", 0.0, height, false};
-    const Frame f = frameOf(renderChart(chart));
-    EXPECT_NEAR((f.x1 - f.x0) / 20.0, (f.y1 - f.y0) / height, 0.01);
+    // An L of 20 units across and height units up: the frame may widen
+    // either range to fit its texts, but a unit is as long either way.
+    Curve c;
+    c.runs = {{{-10.0, 0.0}, {10.0, 0.0}, {10.0, height}}};
+    chart.curves.push_back(c);
+    const std::string svg = renderChart(chart);
+    const std::vector<std::vector<Point>> lines = polylines(svg);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), 3u);
+    const double across = lines[0][1].x - lines[0][0].x;
+    const double up = lines[0][1].y - lines[0][2].y;
+    EXPECT_NEAR(across / 20.0, up / height, 0.01);
+    // The drawing is whole within its frame.
+    const Frame f = frameOf(svg);
+    EXPECT_GE(lines[0][0].x, f.x0 - 0.01);
+    EXPECT_LE(lines[0][2].y, f.y1);
+    EXPECT_GE(lines[0][2].y, f.y0 - 0.01);
   }
+}
+
+// A legend lists only what is drawn: a named curve without points and a
+// named marker without a place have no entry.
+TEST(ChartTest, TheLegendListsOnlyWhatIsDrawn) {
+  Chart chart = chartOf({{{0.0, 0.0}, {1.0, 1.0}}}, 0.0, 1.0);
+  chart.curves.front().label = "drawn curve";
+  Curve empty;
+  empty.label = "curve without points";
+  chart.curves.push_back(empty);
+  Marker none;
+  none.label = "marker without places";
+  chart.markers.push_back(none);
+  const std::string svg = renderChart(chart);
+  EXPECT_NE(svg.find("drawn curve"), std::string::npos);
+  EXPECT_EQ(svg.find("curve without points"), std::string::npos);
+  EXPECT_EQ(svg.find("marker without places"), std::string::npos);
 }
 
 // Whatever the values, every coordinate is a plain finite number and every

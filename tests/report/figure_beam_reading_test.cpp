@@ -52,6 +52,30 @@ TEST(BeamReadingTest, ReadsTheDiscsBeamWithinAFractionOfAStep) {
     EXPECT_NEAR(f.firstNull->x, null, 0.1 * step);
     EXPECT_NEAR(f.firstSidelobe->x, lobe, 0.1 * step);
     EXPECT_NEAR(f.firstSidelobe->dB, discDb(lobe), 0.02);
+    // The disc's first sidelobe is its highest.
+    EXPECT_FALSE(f.peakSidelobe);
+  }
+}
+
+// Where a later lobe rises above the first, it is read as the peak
+// sidelobe, the same way: the disc's pattern with a lobe of -10 dB added
+// at u = 4 (a Gaussian bump 0.3 wide), read every 0.01 and every 0.05.
+TEST(BeamReadingTest, ReadsAPeakSidelobeHigherThanTheFirst) {
+  const auto withBump = [](double u) {
+    const double bump = 0.316227766 * std::exp(-std::pow((u - 4.0) / 0.3, 2.0));
+    return 20.0 * std::log10(std::pow(10.0, discDb(u) / 20.0) + bump);
+  };
+  for (const double step : {0.01, 0.05}) {
+    SCOPED_TRACE(step);
+    BeamReading reading(1e-9);
+    for (int i = 0; i * step <= 6.0; ++i) reading.add(i * step, withBump(i * step));
+    const TableBeam f = reading.figures();
+    ASSERT_TRUE(f.firstSidelobe && f.peakSidelobe) << f.missing;
+    EXPECT_TRUE(f.missing.empty());
+    EXPECT_LT(f.firstSidelobe->x, 2.0);
+    EXPECT_NEAR(f.peakSidelobe->x, 4.0, 0.05);
+    EXPECT_NEAR(f.peakSidelobe->dB, withBump(f.peakSidelobe->x), 0.05);
+    EXPECT_GT(f.peakSidelobe->dB, -11.0);
   }
 }
 

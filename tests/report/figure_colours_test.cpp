@@ -116,7 +116,7 @@ TEST(FigureColoursTest, ColoursStayApartUnderRedGreenDeficiency) {
     for (const float u : {0.0f, 0.5f, 1.0f, 1.5f, 2.0f}) {
       pattern.addRow(u, u == 1.0f ? -30.0f : -u * u * 8.0f + (u > 1.0f ? 10.0f : 0.0f));
     }
-    pattern.finish({"amplitude (dB)", "dB", {}, {}}, svg);
+    pattern.finish({"amplitude (dB)", "dB", {}, {}, {}, {}, {}, 0.0}, svg);
     pictures.push_back({"pattern", svg.str()});
   }
   for (const auto& [name, svg] : pictures) {

@@ -137,10 +137,12 @@ TEST(DesignFigureTest, ImpossibleDesignsGetANotice) {
        {"subreflector <b> & main"},
        {"Warning: subreflector <b> & main",
         "This design cannot be drawn: it describes no physical antenna."}},
-      {"not finite",
+      // Its dimensions are not finite: the reason is their cause.
+      {"Ds as large as D",
        designFor(36.0f, 120.0f, 120.0f, 0.4f).design,
        {},
-       {"This design cannot be drawn: its dimensions are not finite."}},
+       {"This design cannot be drawn: the subreflector diameter is not between 0 and "
+        "the main diameter."}},
   };
   for (const Notice& n : kNotices) {
     SCOPED_TRACE(n.label);

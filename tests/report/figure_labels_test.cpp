@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "dialog_method/angular.h"
+#include "dialog_method/efficiency.h"
+#include "report/figure_aperture.h"
 #include "report/figure_design.h"
+#include "report/figure_pattern.h"
 #include "support/session_runner.h"
 #include "support/svg_scene.h"
 #include "support/test_support.h"
@@ -42,6 +46,24 @@ void expectLabelsClear(const std::string& svg) {
     for (std::size_t j = i + 1; j < scene.labels.size(); ++j) {
       EXPECT_FALSE(plot::overlaps(label.box, scene.labels[j].box))
           << "touches " << scene.labels[j].text;
+    }
+  }
+}
+
+// Every text of a picture, labels, ticks, titles, legends and captions,
+// measured as the placement measures it: on the canvas and on no other
+// text.
+void expectTextsApart(const std::string& svg) {
+  const SvgScene scene = readSvgScene(svg);
+  const plot::Box canvas{0.0, 0.0, scene.width, scene.height};
+  for (std::size_t i = 0; i < scene.texts.size(); ++i) {
+    const SvgLabel& t = scene.texts[i];
+    EXPECT_TRUE(within(t.box, canvas))
+        << t.text << " at (" << t.box.x0 << ", " << t.box.y0 << ")-(" << t.box.x1 << ", "
+        << t.box.y1 << ") off the canvas " << scene.width << " x " << scene.height;
+    for (std::size_t j = i + 1; j < scene.texts.size(); ++j) {
+      EXPECT_FALSE(plot::overlaps(t.box, scene.texts[j].box))
+          << t.text << " on " << scene.texts[j].text;
     }
   }
 }
@@ -99,6 +121,79 @@ TEST(FigureLabelsTest, SessionPicturesLabelsTouchNothing) {
       ++pictures;
     }
     EXPECT_GT(pictures, 3);
+  }
+}
+
+// A grid of designs spanning the extremes of shape, from a subreflector a
+// hundredth of the main reflector to two thirds of it, f/D from 0.1 to 3
+// and feed angles from 60 to 160 degrees, at three scales: every picture's
+// texts stay on the canvas and apart, and its labels clear of the drawing.
+TEST(FigureLabelsTest, EveryTextStaysOnTheCanvasAndApartOverAGridOfDesigns) {
+  int drawn = 0;
+  for (const float scale : {1.0f, 0.05f / 1800.0f, 3000.0f / 1800.0f}) {
+    for (const float F : {180.0f, 540.0f, 1800.0f, 5400.0f}) {
+      for (const float Ds : {18.0f, 180.0f, 600.0f, 1200.0f}) {
+        for (const float typed : {0.3f, 0.6f, 3.0f, -60.0f, -120.0f, -160.0f}) {
+          const GregorianDesign design =
+              designFor(F * scale, 1800.0f * scale, Ds * scale, typed).design;
+          SCOPED_TRACE("F " + std::to_string(F * scale) + ", D " +
+                       std::to_string(1800.0f * scale) + ", Ds " +
+                       std::to_string(Ds * scale) + ", typed f/D " +
+                       std::to_string(typed));
+          std::ostringstream svg, csv;
+          writeDesignFigure(design, {}, svg, csv);
+          expectTextsApart(svg.str());
+          expectLabelsClear(svg.str());
+          drawn += svg.str().find("cannot be drawn") == std::string::npos;
+        }
+      }
+    }
+  }
+  // Most of the grid is physical and drawn.
+  EXPECT_GT(drawn, 100);
+}
+
+// Feeds from a pencil beam to beyond the hemisphere and from 0.01 dB to
+// 300 dB at their beamwidth, on designs of every scale and shape: the
+// aperture's picture and an angular table's keep the same promise.
+TEST(FigureLabelsTest, EveryTextStaysOnTheCanvasAndApartOverAGridOfFeeds) {
+  const NamedDesign kDesigns[] = {
+      {"ring focus", 540.0f, 1800.0f, 180.0f, -120.0f},
+      {"5 cm dish", 0.027f, 0.05f, 0.005f, 0.4f},
+      {"f/D 3", 360.0f, 120.0f, 12.0f, 3.0f},
+      {"Ds/D 2/3", 180.0f, 1800.0f, 1200.0f, 0.6f},
+  };
+  for (const NamedDesign& d : kDesigns) {
+    const GregorianDesign design = d.design();
+    for (const float beamwidth : {1.0f, 30.0f, 110.0f, 300.0f}) {
+      for (const float level : {0.01f, 3.0f, 12.0f, 40.0f, 300.0f}) {
+        SCOPED_TRACE(std::string(d.label) + ", feed " + std::to_string(beamwidth) + "/" +
+                     std::to_string(level));
+        ApertureDistribution aperture;
+        tabulateAperture(design, aperture);
+        illuminate(dialogFeed, {beamwidth, level}, design.feedHalfAngle, aperture);
+        std::ostringstream svg, csv;
+        writeApertureFigure(aperture, design, {}, svg, csv);
+        expectTextsApart(svg.str());
+        expectLabelsClear(svg.str());
+
+        AngularPattern table;
+        table.directivity =
+            computeDirectivity(design, aperture, 12.0f, *lengthUnitFor(3));
+        table.range = makeSteppedRange(0.0f, 90.0f, 0.25f, kTableSlack);
+        std::ostringstream patternSvg, patternCsv;
+        PatternFigure figure(PatternKind::Angular, table.range.rows(), 0.0f, 90.0f,
+                             patternCsv);
+        forEachAngularRow(table, aperture, [&](const PatternRow& row) {
+          figure.addRow(row.x, row.amplitudeDb);
+        });
+        PatternText text;
+        text.yLabel = "amplitude relative to the axis (dB)";
+        figure.finish(text, patternSvg);
+        expectTextsApart(patternSvg.str());
+        expectLabelsClear(patternSvg.str());
+      }
+    }
   }
 }
 

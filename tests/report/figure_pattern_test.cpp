@@ -37,13 +37,106 @@ struct Built {
 };
 
 Built build(PatternKind kind, const std::vector<float>& x, const std::vector<float>& dB,
-            const PatternText& text = {"amplitude (dB)", "dB", {}, {}}) {
+            const PatternText& text = {"amplitude (dB)", "dB", {}, {}, {}, {}, {}, 0.0}) {
   std::ostringstream svg, csv;
   PatternFigure figure(kind, static_cast<std::int32_t>(x.size()), x.front(), x.back(),
                        csv);
   for (std::size_t i = 0; i < x.size(); ++i) figure.addRow(x[i], dB[i]);
   figure.finish(text, svg);
   return {svg.str(), csv.str()};
+}
+
+// Rows further apart than half a lobe in u are drawn as points, not joined
+// into lobes that are not there; closer rows are joined. An angular table's
+// step counts in u through D/lambda.
+TEST(PatternFigureTest, RowsTooFarApartForTheLobesAreDrawnAsPoints) {
+  struct Case {
+    const char* label;
+    PatternKind kind;
+    float step;
+    double electricalSize;
+    bool points;
+  };
+  const Case kCases[] = {
+      {"U-space, 0.1 apart", PatternKind::USpace, 0.1f, 0.0, false},
+      {"U-space, 1 apart", PatternKind::USpace, 1.0f, 0.0, true},
+      // 0.25 degrees is 0.31 in u at 72 wavelengths, 13 at 3000.
+      {"angular, 72 wavelengths", PatternKind::Angular, 0.25f, 72.0, false},
+      {"angular, 3000 wavelengths", PatternKind::Angular, 0.25f, 3000.0, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    std::vector<float> x, dB;
+    for (int i = 0; i < 41; ++i) {
+      x.push_back(c.step * static_cast<float>(i));
+      dB.push_back(-3.0f * static_cast<float>(i % 7));
+    }
+    PatternText text{"amplitude (dB)", "dB", {}, {}, {}, {}, {}, c.electricalSize};
+    const Built b = build(c.kind, x, dB, text);
+    const std::size_t curve = b.svg.find("<g class=\"curve\"");
+    ASSERT_NE(curve, std::string::npos);
+    const std::string drawn =
+        b.svg.substr(curve, b.svg.find("</g>\n</g>", curve) - curve);
+    EXPECT_EQ(b.svg.find("<polyline") == std::string::npos, c.points);
+    EXPECT_EQ(readText(b.svg).find("they are drawn as points") != std::string::npos,
+              c.points);
+    if (c.points) {
+      std::size_t dots = 0;
+      for (std::size_t at = b.svg.find("<circle"); at != std::string::npos;
+           at = b.svg.find("<circle", at + 1))
+        ++dots;
+      EXPECT_GE(dots, 41u);
+    }
+  }
+}
+
+// Figures read from the rows carry no more digits than the rows support: a
+// beam that few rows span is read to about a step, one that many rows span
+// to a tenth of one. The beam -12 x^2 dB is half power at x = 0.5009.
+TEST(PatternFigureTest, DigitsNoFinerThanTheRowsSupport) {
+  struct Case {
+    float step;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{0.25f, "half power at 0.5\u00b0"}, Case{0.1f, "half power at 0.50\u00b0"},
+        Case{0.01f, "half power at 0.501\u00b0"}}) {
+    SCOPED_TRACE(c.step);
+    std::vector<float> x, dB;
+    for (int i = 0; static_cast<float>(i) * c.step <= 2.0f; ++i) {
+      x.push_back(c.step * static_cast<float>(i));
+      dB.push_back(-12.0f * x.back() * x.back());
+    }
+    const Built b = build(PatternKind::Angular, x, dB);
+    EXPECT_NE(readText(b.svg).find(c.shown), std::string::npos) << readText(b.svg);
+  }
+}
+
+// A table that runs towards the axis is read and marked as one that runs
+// away from it: the same figures from the same rows, in either order, on
+// either side.
+TEST(PatternFigureTest, ADescendingTableIsMarkedLikeAnAscendingOne) {
+  std::vector<float> x, dB;
+  for (int i = 0; i <= 200; ++i) {
+    x.push_back(0.02f * static_cast<float>(i));
+    const double v = 3.14159265358979 * static_cast<double>(x.back());
+    dB.push_back(
+        i == 0 ? 0.0f
+               : static_cast<float>(
+                     20.0 * std::log10(std::fabs(2.0 * std::cyl_bessel_j(1.0, v) / v))));
+  }
+  const auto beamOf = [](const std::string& svg) {
+    const std::string text = readText(svg);
+    const std::size_t from = text.find("Read from the table's rows");
+    return from == std::string::npos ? std::string() : text.substr(from, 200);
+  };
+  const std::string ascending = beamOf(build(PatternKind::USpace, x, dB).svg);
+  ASSERT_NE(ascending.find("first sidelobe"), std::string::npos) << ascending;
+  std::vector<float> rx(x.rbegin(), x.rend()), rdB(dB.rbegin(), dB.rend());
+  EXPECT_EQ(beamOf(build(PatternKind::USpace, rx, rdB).svg), ascending);
+  std::vector<float> negative;
+  for (const float v : rx) negative.push_back(-v);
+  EXPECT_EQ(beamOf(build(PatternKind::USpace, negative, rdB).svg), ascending);
 }
 
 // The CSV holds the very floats passed in: each reads back to the same bits,
@@ -215,7 +308,11 @@ TEST(PatternFigureTest, SaysWhatTheValuesAreReferredTo) {
   PatternText text{"amplitude relative to <the axis> (dB)",
                    "dBi",
                    {"Reference line."},
-                   {{"a & b"}, {"About line."}, {"Computed: something."}}};
+                   {{"a & b"}, {"About line."}, {"Computed: something."}},
+                   {},
+                   {},
+                   {},
+                   0.0};
   const Built b = build(PatternKind::Angular, {0.0f, 0.5f}, {52.31f, 40.0f}, text);
   for (const char* shown :
        {"amplitude relative to <the axis> (dB)", "Warning: a & b", "Reference line.",

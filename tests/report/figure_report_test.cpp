@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <sstream>
 #include <string>
 
+#include "accurate/accurate_pattern.h"
+#include "dialog_method/angular.h"
 #include "dialog_method/efficiency.h"
+#include "feeds/feed_model.h"
 #include "plot/numbers.h"
 #include "support/memory_files.h"
+#include "support/svg_scene.h"
 #include "support/svg_text.h"
 #include "support/test_support.h"
 
@@ -160,6 +167,16 @@ TEST(FigureReportTest, WarningsStandOnThePicturesAndThePage) {
   EXPECT_NE(aperture.find(feedWarning), std::string::npos);
   EXPECT_NE(angular.find(feedWarning), std::string::npos);
   EXPECT_NE(angular.find(frequencyWarning), std::string::npos);
+  // A feed that describes nothing physical is not drawn as a result, and
+  // its tables say why instead of showing an empty frame.
+  EXPECT_NE(aperture.find("This illumination is not drawn: its feed describes no "
+                          "physical feed."),
+            std::string::npos);
+  EXPECT_NE(angular.find("This table is not drawn: its feed describes no physical feed."),
+            std::string::npos);
+  for (const char* name : {"pics/02-aperture.svg", "pics/03-pattern-angular.svg"}) {
+    EXPECT_EQ(files.committed[name].find("class=\"frame\""), std::string::npos) << name;
+  }
   for (const std::string& svg : {aperture, angular}) {
     EXPECT_NE(svg.find("Design: F = 540.000, D = 1800.000, Ds = 180.000"),
               std::string::npos);
@@ -233,6 +250,147 @@ TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
   // The dialog's own directivity stays, named as the method's.
   EXPECT_NE(angular.find("Directivity "), std::string::npos);
   EXPECT_EQ(readText(files.committed["pics/03-pattern-uspace.svg"]).find("Accurate beam"),
+            std::string::npos);
+}
+
+// The tables of a design that describes no physical antenna say why they
+// are not drawn, U-space and angular alike, as its aperture picture does.
+TEST(FigureReportTest, TablesOfAnImpossibleDesignSayWhyTheyAreNotDrawn) {
+  FedDesign fed = ringFocusFed(110.0f, 12.0f);
+  fed.design = designFor(36.0f, 120.0f, 130.0f, 0.4f).design;  // Ds > D
+  MemoryFiles files;
+  FigureReport report("pics");
+  report.start(files);
+  report.design(fed.design);
+  report.feedApplied(fed.aperture, std::nullopt);
+  reportUSpaceTable(
+      report,
+      computeUSpaceTable(fed.aperture, makeSteppedRange(0.0f, 3.0f, 0.1f, kTableSlack),
+                         kPatternPeakStart));
+  AngularPattern pattern;
+  pattern.directivity.frequencyGHz = 12.0f;
+  pattern.directivity.unit = *lengthUnitFor(3);
+  pattern.range = makeSteppedRange(0.0f, 1.0f, 0.5f, kTableSlack);
+  report.directivity(pattern.directivity, std::nullopt);
+  report.beginAngularTable(pattern);
+  for (const float angle : {0.0f, 0.5f, 1.0f}) report.angularRow({angle, -angle});
+  report.endAngularTable();
+  for (const char* name : {"pics/03-pattern-uspace.svg", "pics/04-pattern-angular.svg"}) {
+    SCOPED_TRACE(name);
+    const std::string& svg = files.committed[name];
+    EXPECT_EQ(svg.find("class=\"frame\""), std::string::npos);
+    EXPECT_NE(readText(svg).find("This table is not drawn: the design it belongs to "
+                                 "describes no physical antenna."),
+              std::string::npos);
+  }
+}
+
+// The band a picture shades past x: its left and right edges in pixels.
+struct Shaded {
+  double x0 = 0.0;
+  double x1 = 0.0;
+};
+std::vector<Shaded> bands(const std::string& svg) {
+  std::vector<Shaded> out;
+  std::istringstream in(svg);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("<rect class=\"band\"", 0) != 0) continue;
+    const double x = svgAttribute(line, "x");
+    out.push_back({x, x + svgAttribute(line, "width")});
+  }
+  return out;
+}
+
+// The dialog samples the aperture at 201 radii Δρ apart: at u = D/(2Δρ) its
+// rows rise to a grating lobe of the sampling that the antenna does not
+// have. The pictures shade from there on, U-space and angular alike, and
+// with the accurate budget draw the accurate pattern, which stays far below
+// that lobe, with its own beam figures.
+TEST(FigureReportTest, RowsPastTheSamplingLimitAreShadedAndTheAccuratePatternDrawn) {
+  const FedDesign fed = ringFocusFed(110.0f, 12.0f);
+  const double spacing = static_cast<double>(fed.aperture.apertureRadius[1]) -
+                         static_cast<double>(fed.aperture.apertureRadius[0]);
+  const double limit = 1800.0 / (2.0 * spacing);
+  ASSERT_NEAR(limit, 200.0 / 0.9, 0.1);  // Ds/D 0.1: 200 steps over 0.9 D/2
+
+  MemoryFiles files;
+  FigureReport report("pics");
+  report.start(files);
+  report.design(fed.design);
+  report.feedApplied(fed.aperture, std::nullopt);
+  report.accuratePattern(AccuratePattern::of(
+      fed.design, std::shared_ptr<const FeedModel>(dialogFeed({110.0f, 12.0f}))));
+  const USpaceTable table =
+      computeUSpaceTable(fed.aperture, makeSteppedRange(0.0f, 250.0f, 0.05f, kTableSlack),
+                         kPatternPeakStart);
+  reportUSpaceTable(report, table);
+  // At 300 GHz D is 1801 wavelengths: the limit lies at asin(limit/1801).
+  AngularPattern pattern;
+  pattern.directivity =
+      computeDirectivity(fed.design, fed.aperture, 300.0f, *lengthUnitFor(3));
+  pattern.range = makeSteppedRange(0.0f, 20.0f, 0.01f, kTableSlack);
+  report.directivity(pattern.directivity, std::nullopt);
+  report.beginAngularTable(pattern);
+  forEachAngularRow(pattern, fed.aperture,
+                    [&](const PatternRow& row) { report.angularRow(row); });
+  report.endAngularTable();
+
+  // The table's grating lobe at the limit, against the accurate pattern.
+  float lobe = -1000.0f;
+  for (std::int32_t i = 0; i < table.rows(); ++i) {
+    if (std::fabs(static_cast<double>(table.range.at(i)) - limit) < 1.0)
+      lobe = std::max(lobe, table.row(i).amplitudeDb);
+  }
+  const AccurateSamples accurate =
+      AccuratePattern::of(fed.design,
+                          std::shared_ptr<const FeedModel>(dialogFeed({110.0f, 12.0f})))
+          ->sample(limit - 1.0, limit + 1.0, 0.0, 100);
+  ASSERT_FALSE(accurate.dB.empty());
+  EXPECT_GT(static_cast<double>(lobe),
+            *std::max_element(accurate.dB.begin(), accurate.dB.end()) + 20.0);
+
+  const double wavelengths = 1800.0 / static_cast<double>(pattern.directivity.wavelength);
+  const double limitDeg = std::asin(limit / wavelengths) * 180.0 / 3.14159265358979;
+  struct Case {
+    const char* picture;
+    double x;     // the limit in the table's x
+    double last;  // the table's last x, the frame's right edge
+    std::string label;
+  };
+  const Case kCases[] = {
+      {"pics/03-pattern-uspace.svg", limit, 250.0,
+       "beyond the sampling limit u = " + plot::shownFixed(limit, 1)},
+      {"pics/04-pattern-angular.svg", limitDeg, 20.0,
+       "beyond the sampling limit " + plot::shownFixed(limitDeg, 2) + "\u00b0"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.picture);
+    const std::string svg = files.committed[c.picture];
+    const SvgScene scene = readSvgScene(svg);
+    ASSERT_EQ(scene.frames.size(), 1u);
+    const plot::Box frame = scene.frames.front();
+    const std::vector<Shaded> shaded = bands(svg);
+    ASSERT_EQ(shaded.size(), 1u);
+    EXPECT_NEAR(shaded[0].x0, frame.x0 + (frame.x1 - frame.x0) * c.x / c.last, 0.05);
+    EXPECT_NEAR(shaded[0].x1, frame.x1, 0.05);
+    const std::string text = readText(svg);
+    EXPECT_NE(text.find(c.label), std::string::npos) << text;
+    EXPECT_NE(text.find("D/(2\u0394\u03c1) = " + plot::shownFixed(limit, 1)),
+              std::string::npos);
+    // The accurate pattern, in the budget's colour, named in the legend.
+    EXPECT_NE(std::find(scene.curveColours.begin(), scene.curveColours.end(),
+                        plot::kBluishGreen),
+              scene.curveColours.end());
+    EXPECT_NE(text.find("accurate pattern"), std::string::npos);
+  }
+  // Its beam, found exactly: the ring-focus example's half-power point,
+  // 0.799134° wide at 72.05 wavelengths (tests/budget), in u.
+  const double halfPowerU =
+      1800.0 / 24.9827 * std::sin(0.799134 / 2.0 * 3.14159265358979 / 180.0);
+  EXPECT_NE(readText(files.committed["pics/03-pattern-uspace.svg"])
+                .find("Accurate pattern (double precision, exact surfaces, without the "
+                      "obliquity factor; hollow marks): half power at u = " +
+                      plot::shownFixed(halfPowerU, 3)),
             std::string::npos);
 }
 

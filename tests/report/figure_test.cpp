@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_method/efficiency.h"
 #include "report/figure_aperture.h"
 #include "report/figure_sweep.h"
 #include "support/svg_text.h"
@@ -113,6 +115,59 @@ TEST(ApertureFigureTest, RangeComesFromTheIlluminatedPart) {
     for (const char* shown : {"no field inside Ds/2", "edge taper -14.40 dB"}) {
       EXPECT_NE(readText(svg.str()).find(shown), std::string::npos) << shown;
     }
+  }
+}
+
+// The edge ray's square sits on the aperture curve: its note gives the
+// feed's level along that ray (the edge taper) and the aperture's where it
+// lands; a level without a number reads as words, and an illumination that
+// a handful of the 201 samples carry says its taper is not resolved.
+TEST(ApertureFigureTest, TheEdgeMarkSaysWhatItIs) {
+  struct Case {
+    const char* label;
+    ApertureDistribution aperture;
+    std::vector<std::string> shown;
+    std::vector<std::string> absent;
+  };
+  ApertureDistribution dark = testAperture();
+  dark.amplitude[0] = 0.0f;
+  // A 1-degree feed 3 dB down at its beamwidth on a 120-degree design:
+  // nothing along the edge ray, and 3 of 201 samples lit.
+  ApertureDistribution pencil;
+  tabulateAperture(ringFocusDesign(), pencil);
+  illuminate(dialogFeed, {1.0f, 3.0f}, ringFocusDesign().feedHalfAngle, pencil);
+  float peak = 0.0f;
+  for (const float a : pencil.amplitude) peak = std::max(peak, a);
+  int lit = 0;
+  for (const float a : pencil.amplitude) lit += a > peak * 1e-4f;
+  ASSERT_LT(lit, 10);
+  const Case kCases[] = {
+      // 20 log10(0.5) = -6.02 where the edge ray lands.
+      {"tapered",
+       testAperture(),
+       {"edge ray: feed -14.40 dB, aperture -6.02 dB"},
+       {"not resolved"}},
+      {"no field where the edge ray lands",
+       dark,
+       {"edge ray: feed -14.40 dB, aperture no field (below)"},
+       {"Infinity", "inf"}},
+      {"a pencil beam",
+       pencil,
+       {"edge taper no field", "edge ray: feed no field, aperture no field (below)",
+        "Only " + std::to_string(lit) +
+            " of the 201 aperture samples lie within 80 dB of the largest: the "
+            "dialog's taper is not resolved."},
+       {"Infinity", "inf"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    std::ostringstream svg, csv;
+    writeApertureFigure(c.aperture, ringFocusDesign(), {}, svg, csv);
+    const std::string text = readText(svg.str());
+    for (const std::string& shown : c.shown)
+      EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    for (const std::string& absent : c.absent)
+      EXPECT_EQ(text.find(absent), std::string::npos) << absent;
   }
 }
 

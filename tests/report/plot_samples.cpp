@@ -63,7 +63,8 @@ ApertureDistribution apertureWithFeed(const GregorianDesign& design, float beamw
 template <typename Value>
 void pattern(Samples& s, const std::string& name, const char* colour, PatternKind kind,
              std::int32_t rows, float first, float step, Value value,
-             const PatternText& text = {"amplitude (dB)", "dB", {}, {}}) {
+             const PatternText& text = {
+                 "amplitude (dB)", "dB", {}, {}, {}, {}, {}, 0.0}) {
   s.write(name, colour, [&](std::ostream& svg, std::ostream& csv) {
     const float last = first + static_cast<float>(rows - 1) * step;
     PatternFigure figure(kind, rows, first, last, csv);
@@ -113,7 +114,7 @@ void writeSamples(Samples& s) {
         return 20.0f * std::log10(std::fabs(ApertureIntegral(aperture, k) / peak)) +
                52.0f;
       },
-      PatternText{"directivity in the direction (dBi)", "dBi", {}, {}});
+      PatternText{"directivity in the direction (dBi)", "dBi", {}, {}, {}, {}, {}, 0.0});
   pattern(s, "pattern_one_row", kCurveColour, PatternKind::USpace, 1, 1.5f, 0.1f,
           [](std::int32_t, float) { return -17.569f; });
   pattern(s, "pattern_no_finite", kNoCurve, PatternKind::Angular, 50, 0.0f, 1.0f,

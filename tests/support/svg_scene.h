@@ -23,6 +23,11 @@ struct SvgScene {
   std::vector<plot::Segment> curves;   // the curves' polylines and dots
   std::vector<plot::Segment> markers;  // the markers' outlines
   std::vector<SvgLabel> labels;
+  // Every text of the picture, labels, ticks, titles and captions alike,
+  // measured as the picture placed it; and the canvas.
+  std::vector<SvgLabel> texts;
+  double width = 0.0;
+  double height = 0.0;
   std::vector<std::string> curveColours;  // stroke of each curve group
 };
 
@@ -70,6 +75,7 @@ inline SvgScene readSvgScene(const std::string& svg) {
   std::istringstream in(svg);
   std::vector<plot::Segment>* group = nullptr;
   const std::regex label("<text class=\"label\"([^>]*)>([^<]*)</text>");
+  const std::regex anyText("<text([^>]*)>([^<]*)</text>");
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("<rect class=\"frame\"", 0) == 0) {
       const double x = svgAttribute(line, "x");
@@ -102,8 +108,11 @@ inline SvgScene readSvgScene(const std::string& svg) {
         group->push_back({{x - r, y + r}, {x + r, y - r}});
       }
     }
-    std::smatch m;
-    if (std::regex_search(line, m, label)) {
+    if (line.rfind("<svg ", 0) == 0 && scene.width == 0.0) {
+      scene.width = svgAttribute(line, "width");
+      scene.height = svgAttribute(line, "height");
+    }
+    const auto measured = [](const std::smatch& m) {
       const std::string attributes = m[1];
       plot::TextStyle style;
       if (attributes.find("text-anchor=\"middle\"") != std::string::npos)
@@ -113,10 +122,13 @@ inline SvgScene readSvgScene(const std::string& svg) {
       style.fontSize = svgAttribute(attributes, "font-size", 12.0);
       style.vertical = attributes.find("rotate(-90") != std::string::npos;
       const std::string text = svgUnescaped(m[2]);
-      scene.labels.push_back({text, plot::textBox({svgAttribute(attributes, "x"),
-                                                   svgAttribute(attributes, "y")},
-                                                  text, style)});
-    }
+      return SvgLabel{text, plot::textBox({svgAttribute(attributes, "x"),
+                                           svgAttribute(attributes, "y")},
+                                          text, style)};
+    };
+    std::smatch m;
+    if (std::regex_search(line, m, label)) scene.labels.push_back(measured(m));
+    if (std::regex_search(line, m, anyText)) scene.texts.push_back(measured(m));
   }
   return scene;
 }
