@@ -22,9 +22,23 @@ void append(std::string& out, auto value, Format... format) {
 
 }  // namespace
 
-void appendShortest(std::string& out, float value) { append(out, value); }
+// A NaN reads "nan" whatever its sign bit, so that every CSV writes the
+// values that are not finite one way: nan, inf and -inf.
+void appendShortest(std::string& out, float value) {
+  if (std::isnan(value)) {
+    out += "nan";
+    return;
+  }
+  append(out, value);
+}
 
-void appendShortest(std::string& out, double value) { append(out, value); }
+void appendShortest(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out += "nan";
+    return;
+  }
+  append(out, value);
+}
 
 void appendFixed(std::string& out, double value, int decimals) {
   const int clamped =

@@ -242,6 +242,26 @@ double PatternFigure::rowStepU(const PatternText& text) const {
   return step * (3.14159265358979323846 / 180.0) * text.electricalSize;
 }
 
+// The beam read from the rows, and the digits its figures are shown with.
+TableBeam PatternFigure::readBeam() {
+  if (towardsAxis_) {
+    // Outwards from the axis, as an ascending table is read.
+    for (auto row = inward_.rbegin(); row != inward_.rend(); ++row)
+      beam_.add(static_cast<double>(row->first), static_cast<double>(row->second));
+  }
+  const TableBeam beam = beam_.figures();
+  if (beam.halfPower && expectedRows_ >= 2) {
+    // A main beam that few rows span is read to about a row step, not a
+    // tenth of one: a digit less.
+    const double step =
+        std::fabs(static_cast<double>(lastX_) - static_cast<double>(firstX_)) /
+        (expectedRows_ - 1);
+    if (beam.halfPower->x < kResolvedHalfPowerSteps * step)
+      xDecimals_ = std::max(1, xDecimals_ - 1);
+  }
+  return beam;
+}
+
 void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
   const bool uSpace = kind_ == PatternKind::USpace;
   const char* title = uSpace ? "U-space pattern" : "Angular pattern";
@@ -288,21 +308,7 @@ void PatternFigure::finish(const PatternText& text, std::ostream& svg) {
   if (text.accurate && !text.accurate->runs.empty()) curve.label = "the table's rows";
   chart.curves.push_back(std::move(curve));
   if (span_.range() && text.accurate) drawAccurate(chart, *text.accurate);
-  if (towardsAxis_) {
-    // Outwards from the axis, as an ascending table is read.
-    for (auto row = inward_.rbegin(); row != inward_.rend(); ++row)
-      beam_.add(static_cast<double>(row->first), static_cast<double>(row->second));
-  }
-  const TableBeam beam = beam_.figures();
-  if (beam.halfPower && expectedRows_ >= 2) {
-    // A main beam that few rows span is read to about a row step, not a
-    // tenth of one: a digit less.
-    const double step =
-        std::fabs(static_cast<double>(lastX_) - static_cast<double>(firstX_)) /
-        (expectedRows_ - 1);
-    if (beam.halfPower->x < kResolvedHalfPowerSteps * step)
-      xDecimals_ = std::max(1, xDecimals_ - 1);
-  }
+  const TableBeam beam = readBeam();
   if (span_.range()) markBeam(chart, beam, text);
 
   chart.caption.push_back(countsLine());

@@ -76,6 +76,7 @@ class PatternFigure {
   void shadeSampling(plot::Chart& chart, const SamplingLimit& limit) const;
   void drawAccurate(plot::Chart& chart, const AccurateOverlay& accurate) const;
   double rowStepU(const PatternText& text) const;
+  TableBeam readBeam();
   std::string beamLine(const TableBeam& beam, const PatternText& text) const;
   std::string xText(double x) const;
 

@@ -108,7 +108,8 @@ std::string efficiencyCsv(const EfficiencyFigure& figure) {
     plot::appendShortest(csv, p.x);
     for (const double e : p.efficiency) {
       csv += ',';
-      if (std::isfinite(e)) plot::appendShortest(csv, e);
+      // As every picture's CSV writes it, nan where there is no value.
+      plot::appendShortest(csv, e);
     }
     csv += '\n';
   }

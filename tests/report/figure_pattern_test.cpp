@@ -139,6 +139,14 @@ TEST(PatternFigureTest, ADescendingTableIsMarkedLikeAnAscendingOne) {
   EXPECT_EQ(beamOf(build(PatternKind::USpace, negative, rdB).svg), ascending);
 }
 
+// Values that are not finite are written one way in every CSV: nan (a
+// NaN of either sign), inf and -inf.
+TEST(PatternFigureTest, NonFiniteValuesReadOneWay) {
+  const Built b =
+      build(PatternKind::USpace, {0.0f, 0.1f, 0.2f, 0.3f}, {kNaN, -kNaN, kInf, -kInf});
+  EXPECT_EQ(b.csv, "u,dB\n0,nan\n0.1,nan\n0.2,inf\n0.3,-inf\n");
+}
+
 // The CSV holds the very floats passed in: each reads back to the same bits,
 // the shortest text that does so (0.1f is "0.1", not the digits of its
 // double widening).

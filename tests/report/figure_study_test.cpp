@@ -37,7 +37,7 @@ TEST(FigureStudyTest, CurvesInOrderWithGapsAndConstantFactorsSaid) {
             "blockage_efficiency,aperture_efficiency\n"
             "100,0.91,0.94,1,1,0.8554\n"
             "110,0.95,0.95,1,1,0.9025\n"
-            "120,,,,,\n"
+            "120,nan,nan,nan,nan,nan\n"
             "130,0.99,0.9,1,1,0.891\n"
             "140,0.995,0.85,1,1,0.84575\n");
   const std::string svg = efficiencySvg(figure);
