@@ -9,6 +9,7 @@
 #include "export/champ_export.h"
 #include "export/table_export.h"
 #include "geometry/constants.h"
+#include "physical_optics/physical_optics.h"
 
 namespace gregorian {
 
@@ -76,23 +77,36 @@ void runUSpaceSection(Asker& ask, Reporter& report,
   }
 }
 
+// The antenna by physical optics at the typed frequency: its figures only,
+// the pattern table being the dialog's own.
+PoResult physicalOpticsAt(const GregorianDesign& design, const FeedModel& feed,
+                          const BudgetInputs& inputs, float frequency,
+                          const LengthUnit& unit) {
+  PoRequest request;
+  request.frequencyGHz = static_cast<double>(frequency);
+  request.metresPerUnit = exactMetres(unit);
+  request.inputs = inputs;
+  return computePhysicalOptics(design, feed, request, {});
+}
+
 // Angular tables with the directivity, while the user asks for them; with
 // an accurate budget asked for, the gain and the beam of feed at each
-// frequency.
+// frequency, and with physical optics asked for, its figures after each
+// table. feed is given when either is asked for.
 void runAngularSection(Asker& ask, Reporter& report, const GregorianDesign& design,
                        const ApertureDistribution& aperture, const FeedModel* feed,
-                       const BudgetInputs& inputs) {
+                       const FeedChoice& feeds) {
   while (ask.yes("' Find pattern? ' $")) {
     const float frequency = ask.real("' Enter frequency (GHz) ' $", "frequency");
     const LengthUnit& unit = ask.lengthUnit();
     const Directivity directivity = computeDirectivity(design, aperture, frequency, unit);
     std::optional<BeamFigures> beam;
-    if (feed != nullptr) {
+    if (feeds.budget) {
       // The wavelength from the typed frequency in double, not the dialog's
       // single-precision one: the budget is a calculation of its own.
       const double lambda =
           wavelengthInUnit(static_cast<double>(frequency), exactMetres(unit));
-      beam = computeBeamFigures(design, *feed, inputs, lambda);
+      beam = computeBeamFigures(design, *feed, feeds.inputs, lambda);
     }
     report.directivity(directivity, beam);
     AngularPattern pattern;
@@ -104,6 +118,10 @@ void runAngularSection(Asker& ask, Reporter& report, const GregorianDesign& desi
     forEachAngularRow(pattern, aperture,
                       [&](const PatternRow& row) { report.angularRow(row); });
     report.endAngularTable();
+    if (feeds.po) {
+      report.physicalOptics(
+          physicalOpticsAt(design, *feed, feeds.inputs, frequency, unit));
+    }
   }
 }
 
@@ -133,15 +151,13 @@ void runApertureSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
     // The dialog has no question for an obstruction or a surface error:
     // only a study gives them.
     std::shared_ptr<const FeedModel> model;
+    if (feeds.budget || feeds.po) model = feeds.law(feed);
     std::optional<FeedBudget> budget;
-    if (feeds.budget) {
-      model = feeds.law(feed);
-      budget = computeFeedBudget(design, *model, feeds.inputs);
-    }
+    if (feeds.budget) budget = computeFeedBudget(design, *model, feeds.inputs);
     report.feedApplied(aperture, budget);
-    if (model) report.accuratePattern(AccuratePattern::of(design, model));
+    if (feeds.budget) report.accuratePattern(AccuratePattern::of(design, model));
     runUSpaceSection(ask, report, aperture);
-    runAngularSection(ask, report, design, aperture, model.get(), feeds.inputs);
+    runAngularSection(ask, report, design, aperture, model.get(), feeds);
   }
 }
 

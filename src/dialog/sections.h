@@ -12,11 +12,13 @@
 namespace gregorian {
 
 // How the session turns typed feeds into models, and whether it reports
-// their accurate budget besides the dialog's losses.
+// their accurate budget besides the dialog's losses and physical optics
+// after each angular pattern.
 struct FeedChoice {
   FeedLaw law;
   bool budget = false;
   BudgetInputs inputs;
+  bool po = false;
 };
 
 // The machining table of the subreflector, behind its question.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialog_method/efficiency.h"
+#include "report/po_json.h"
 #include "report/warnings.h"
 #include "version.h"
 
@@ -278,6 +279,16 @@ void JsonReport::beginAngularTable(const AngularPattern& pattern) {
 void JsonReport::angularRow(const PatternRow& row) { tableRow({row.x, row.amplitudeDb}); }
 
 void JsonReport::endAngularTable() { endTable(); }
+
+// One record a pattern, its figures under "po" as a list of one object: the
+// shape a study's row gives its PO patterns.
+void JsonReport::physicalOptics(const PoResult& po) {
+  nlohmann::ordered_json record;
+  record["type"] = "physical_optics";
+  record["po"] = nlohmann::ordered_json::array({poFiguresJson(po.figures)});
+  line(record.dump());
+  warnings(physicalOpticsWarnings(po));
+}
 
 void JsonReport::beginSweep(const SweepRequest& request) {
   const bool beamwidth = request.choice == SweepChoice::Beamwidth;

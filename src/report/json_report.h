@@ -40,6 +40,7 @@ class JsonReport final : public Reporter {
   void beginAngularTable(const AngularPattern& pattern) override;
   void angularRow(const PatternRow& row) override;
   void endAngularTable() override;
+  void physicalOptics(const PoResult& po) override;
   void beginSweep(const SweepRequest& request) override;
   void sweepRow(const SweepRow& row) override;
   void endSweep() override;

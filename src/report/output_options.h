@@ -16,6 +16,9 @@ struct OutputOptions {
   // --budget: each feed's accurate budget, and the gain and beam at each
   // frequency, beside the dialog's own figures.
   bool budget = false;
+  // --po: after each angular pattern, the designed antenna's figures by
+  // physical optics at its frequency.
+  bool po = false;
 };
 
 }  // namespace gregorian

@@ -44,6 +44,21 @@ const OutputRow kOutputs[] = {
      false,
      false,
      nullptr},
+    {"--po",
+     "--po",
+     "[--po]",
+     "after each angular pattern, the antenna by physical optics\n"
+     "at its frequency (diffraction and cross-polarisation\n"
+     "included): gain beside the accurate GO gain, half-power\n"
+     "beamwidths and first sidelobes in the E and H planes, the\n"
+     "peak sidelobe and the cross-polar peak. The dialog's own\n"
+     "numbers stay as they are",
+     nullptr,
+     &OutputOptions::po,
+     {},
+     false,
+     true,
+     nullptr},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "geometry/profile.h"
 #include "geometry/range.h"
 #include "io/report_files.h"
+#include "physical_optics/physical_optics.h"
 
 namespace gregorian {
 
@@ -92,6 +93,9 @@ class Reporter {
   virtual void beginAngularTable(const AngularPattern& pattern) { (void)pattern; }
   virtual void angularRow(const PatternRow& row) { (void)row; }
   virtual void endAngularTable() {}
+  // The antenna by physical optics at the angular table's frequency, after
+  // the table (--po): its figures, NaN where refused, and its warnings.
+  virtual void physicalOptics(const PoResult& po) { (void)po; }
 
   virtual void beginSweep(const SweepRequest& request) { (void)request; }
   virtual void sweepRow(const SweepRow& row) { (void)row; }

@@ -53,6 +53,9 @@ class Reporters final : public Reporter {
   }
   void angularRow(const PatternRow& row) override { each(&Reporter::angularRow, row); }
   void endAngularTable() override { each(&Reporter::endAngularTable); }
+  void physicalOptics(const PoResult& po) override {
+    each(&Reporter::physicalOptics, po);
+  }
   void beginSweep(const SweepRequest& r) override { each(&Reporter::beginSweep, r); }
   void sweepRow(const SweepRow& row) override { each(&Reporter::sweepRow, row); }
   void endSweep() override { each(&Reporter::endSweep); }

@@ -62,6 +62,20 @@ constexpr const char* kBeamBlock =
     "/' First sidelobe:      ' F9.2 ' dB'"
     "/' Peak sidelobe:       ' F9.2 ' dB'";
 
+// Physical optics after an angular table: the gain beside the budget's,
+// the beam in the E and H planes, the lobes and the cross-polar peak.
+constexpr const char* kPhysicalOpticsBlock =
+    "/' Physical optics (diffraction included):'"
+    "/' Gain (PO):           ' F9.2 ' dBi'"
+    "/' Gain (accurate GO):  ' F9.2 ' dBi'"
+    "/' PO - GO:             ' F9.2 ' dB'"
+    "/' Half-power E plane:  ' F9.4 ' deg'"
+    "/' Half-power H plane:  ' F9.4 ' deg'"
+    "/' First sidelobe E:    ' F9.2 ' dB'"
+    "/' First sidelobe H:    ' F9.2 ' dB'"
+    "/' Peak sidelobe:       ' F9.2 ' dB'"
+    "/' Cross-polar peak:    ' F9.2 ' dB'";
+
 constexpr const char* kUSpaceHeader = "' Sin(Theta)*dia/wavel  Amplitude dB'";
 
 constexpr const char* kDirectivityBlock =
@@ -205,6 +219,17 @@ void TextReport::beginAngularTable(const AngularPattern& pattern) {
 
 void TextReport::angularRow(const PatternRow& row) {
   consoleThenLog(angularRow_, {row.x, row.amplitudeDb});
+}
+
+void TextReport::physicalOptics(const PoResult& po) {
+  const PoFigures& f = po.figures;
+  consoleThenLog(
+      kPhysicalOpticsBlock,
+      {shown(f.gain_dbi), shown(f.go_gain_dbi), shown(f.gain_dbi - f.go_gain_dbi),
+       shown(f.half_power_beamwidth_e_deg), shown(f.half_power_beamwidth_h_deg),
+       shown(f.first_sidelobe_e_db), shown(f.first_sidelobe_h_db),
+       shown(f.peak_sidelobe_db), shown(f.cross_polar_peak_db)});
+  warn(physicalOpticsWarnings(po));
 }
 
 // A sweep's rows may well reach the isotropic limit (a level of 0, a

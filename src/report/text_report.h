@@ -49,6 +49,7 @@ class TextReport final : public Reporter {
   void beginAngularTable(const AngularPattern& pattern) override;
   void angularRow(const PatternRow& row) override;
   void endAngularTable() override {}
+  void physicalOptics(const PoResult& po) override;
 
   void beginSweep(const SweepRequest& request) override;
   void sweepRow(const SweepRow& row) override;

@@ -126,4 +126,13 @@ std::vector<std::string> exportWarnings(const ExportSummary& summary) {
           " not finite"};
 }
 
+std::vector<std::string> physicalOpticsWarnings(const PoResult& po) {
+  std::vector<std::string> out;
+  const std::string at = "physical optics at " +
+                         shownValue(static_cast<float>(po.figures.frequency_ghz)) +
+                         " GHz: ";
+  for (const std::string& why : po.warnings) out.push_back(at + why);
+  return out;
+}
+
 }  // namespace gregorian

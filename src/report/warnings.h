@@ -12,6 +12,7 @@
 #include "dialog_method/aperture.h"
 #include "export/surface.h"
 #include "geometry/design.h"
+#include "physical_optics/physical_optics.h"
 
 namespace gregorian {
 
@@ -22,6 +23,9 @@ std::vector<std::string> frequencyWarnings(const Directivity& directivity);
 // work's bound left unknown, at a frequency in GHz.
 std::vector<std::string> beamWarnings(float frequencyGHz, const BeamFigures& beam);
 std::vector<std::string> exportWarnings(const ExportSummary& summary);
+// What refused or limits a PO pattern, each line saying at what frequency
+// (the core's own lines name the value at fault).
+std::vector<std::string> physicalOpticsWarnings(const PoResult& po);
 
 // Below about this many wavelengths across, a reflector is no mirror:
 // geometric optics, on which the budget and the beam figures rest, leaves

@@ -86,7 +86,9 @@ std::string unusedOption(const StudyContext& context, StudyKind kind) {
   }
   for (const OutputRow& output : outputRows()) {
     if (kind == StudyKind::Dialog || !output.dialogStudiesOnly) continue;
-    if (output.name != nullptr && context.outputs.*output.name) {
+    const bool given = output.name != nullptr ? (context.outputs.*output.name).has_value()
+                                              : context.outputs.*output.flag;
+    if (given) {
       return std::string(output.option) +
              " is for a study the dialog runs; a trade study's results are in " +
              context.names.rows + " and an optimum's in " + context.names.optimum;

@@ -90,9 +90,10 @@ TEST(ProgramOptionsTest, UnknownOptionsGiveTheUsage) {
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(
         o.err,
-        "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | --version\n"
+        "usage: gregorian [--plots DIR] [--json FILE] [--budget] [--po] | --help | "
+        "--version\n"
         "       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json FILE] "
-        "[--budget] [--threads N] [--shard K/N]\n");
+        "[--budget] [--po] [--threads N] [--shard K/N]\n");
   }
 }
 
@@ -130,10 +131,10 @@ TEST(ProgramOptionsTest, RefusedThreadAndShardValuesAreSaid) {
         o.err,
         "gregorian: " + std::string(c.said) +
             "\n"
-            "usage: gregorian [--plots DIR] [--json FILE] [--budget] | --help | "
+            "usage: gregorian [--plots DIR] [--json FILE] [--budget] [--po] | --help | "
             "--version\n"
             "       gregorian study FILE.toml [KEY=VALUE ...] [--plots DIR] [--json "
-            "FILE] [--budget] [--threads N] [--shard K/N]\n");
+            "FILE] [--budget] [--po] [--threads N] [--shard K/N]\n");
   }
 }
 

@@ -212,6 +212,11 @@ TEST(StudyRunTest, RefusedBeforeAnythingIsWritten) {
        {"feed_angle=[100,110]", "--json", "F/r.jsonl"},
        "gregorian: --json is for a study the dialog runs; a trade study's results are "
        "in s.jsonl and an optimum's in s.optimum.json"},
+      {"--po of a trade study",
+       study,
+       {"feed_angle=[100,110]", "--po"},
+       "gregorian: --po is for a study the dialog runs; a trade study's results are "
+       "in s.jsonl and an optimum's in s.optimum.json"},
       {"--shard of an optimum",
        study,
        {"optimise=\"aperture_efficiency\"", "feed_angle={min=80,max=160}", "--shard",
