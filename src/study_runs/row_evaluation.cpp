@@ -10,6 +10,7 @@
 #include "accurate/design_aperture.h"
 #include "report/warnings.h"
 #include "study/feed_catalog.h"
+#include "study/pattern_file.h"
 
 namespace gregorian {
 
