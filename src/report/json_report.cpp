@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/design_fields.h"
 #include "report/warnings.h"
 #include "version.h"
 
@@ -131,23 +132,8 @@ void JsonReport::endTable() {
 void JsonReport::design(const GregorianDesign& d) {
   FloatJson record;
   record["type"] = "design";
-  record["focal_length"] = d.focalLength;
-  record["main_diameter"] = d.mainDiameter;
-  record["sub_diameter"] = d.subDiameter;
-  record["effective_fd"] = d.effectiveFD;
-  record["feed_half_angle"] = d.feedHalfAngle;
-  record["focus_axis_length"] = d.focusAxisLength;
-  record["vertex_to_feed"] = d.vertexToFeed;
-  record["feed_to_sub"] = d.feedToSub;
-  record["main_depth"] = d.mainDepth;
-  record["vertex_to_sub_top"] = d.vertexToSubTop;
-  record["axis_tilt_deg"] = d.axisTiltDeg;
-  record["feed_angle_deg"] = d.feedAngleDeg;
-  record["ellipse_major_axis"] = d.ellipseMajorAxis;
-  record["ellipse_minor_axis"] = d.ellipseMinorAxis;
-  record["ellipse_two_c"] = d.ellipseTwoC;
-  record["eccentricity"] = d.eccentricity;
-  record["directrix_distance"] = d.directrixDistance;
+  for (const DesignField& field : kDesignFields)
+    record[std::string(field.key)] = d.*field.member;
   line(dumped(record));
   warnings(designWarnings(d));
   optics_.newDesign();

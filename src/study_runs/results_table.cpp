@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/design_fields.h"
 #include "report/warnings.h"
 #include "study/feed_catalog.h"
 #include "study/study_values.h"
@@ -45,19 +46,6 @@ std::string csvText(std::string_view text) {
     if (c == '"') quoted += '"';
   }
   return quoted + "\"";
-}
-
-const std::array<std::string_view, 14> kDimensionKeys = {
-    "effective_fd",   "feed_half_angle",    "focus_axis_length",  "vertex_to_feed",
-    "feed_to_sub",    "main_depth",         "vertex_to_sub_top",  "axis_tilt_deg",
-    "feed_angle_deg", "ellipse_major_axis", "ellipse_minor_axis", "ellipse_two_c",
-    "eccentricity",   "directrix_distance"};
-
-std::array<float, 14> dimensionValues(const GregorianDesign& d) {
-  return {d.effectiveFD,  d.feedHalfAngle,    d.focusAxisLength,  d.vertexToFeed,
-          d.feedToSub,    d.mainDepth,        d.vertexToSubTop,   d.axisTiltDeg,
-          d.feedAngleDeg, d.ellipseMajorAxis, d.ellipseMinorAxis, d.ellipseTwoC,
-          d.eccentricity, d.directrixDistance};
 }
 
 const std::array<std::string_view, 5> kFeedBudgetKeys = {
@@ -358,13 +346,11 @@ void ResultsTable::writeInputs(ResultCells& cells, const CombinationResults* res
 void ResultsTable::writeDimensions(ResultCells& cells, const CombinationResults* results,
                                    const FeedResults* feed) const {
   const bool possible = results && results->possible;
-  const std::array<float, 14> dimensions =
-      dimensionValues(possible ? results->dimensions : GregorianDesign{});
-  for (std::size_t i = 0; i < kDimensionKeys.size(); ++i) {
+  for (const DesignField& field : derivedDesignFields()) {
     if (possible) {
-      cells.number(kDimensionKeys[i], dimensions[i]);
+      cells.number(field.key, results->dimensions.*field.member);
     } else {
-      cells.null(kDimensionKeys[i]);
+      cells.null(field.key);
     }
   }
   if (feed && feed->legacy) {
