@@ -118,7 +118,7 @@ void runExportSections(Session& session, const DesignedAntenna& antenna) {
                  Reflector::Main, antenna);
 }
 
-void runApertureSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
+void runApertureSection(Asker& ask, Reporter& report, const FeedSetup& feeds,
                         const GregorianDesign& design, ApertureDistribution& aperture) {
   tabulateAperture(design, aperture);
   report.apertureTabulated(aperture);
@@ -143,7 +143,7 @@ void runApertureSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
   }
 }
 
-void runSweepSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
+void runSweepSection(Asker& ask, Reporter& report, const FeedSetup& feeds,
                      float feedHalfAngle, ApertureDistribution& aperture) {
   if (!ask.yes("' Illumination losses as function of feed beamwidth? ' $")) return;
   SweepRequest request;
