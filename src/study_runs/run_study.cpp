@@ -13,7 +13,7 @@
 #include "io/shown_text.h"
 #include "report/outputs.h"
 #include "study/pattern_file.h"
-#include "study/study_files.h"
+#include "study/study_file_checks.h"
 #include "study/study_reader.h"
 #include "study_runs/dialog_runner.h"
 #include "study_runs/optimum_runner.h"

@@ -1,4 +1,4 @@
-#include "study/study_files.h"
+#include "study/study_file_checks.h"
 
 #include <algorithm>
 #include <map>
