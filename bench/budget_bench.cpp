@@ -23,6 +23,7 @@
 #include "feeds/gaussian_feed.h"
 #include "feeds/measured_feed.h"
 #include "geometry/design.h"
+#include "study/pattern_file.h"
 
 namespace {
 

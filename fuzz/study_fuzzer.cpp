@@ -66,8 +66,8 @@ void checkErrors(const std::vector<StudyError>& errors) {
 
 std::size_t budgetsOf(const Study& study) {
   std::size_t budgets = 0;
-  for (const Design& design : study.designs) {
-    for (const Feed& feed : design.feeds) budgets += 1 + feed.patterns.size();
+  for (const StudyDesign& design : study.designs) {
+    for (const StudyFeed& feed : design.feeds) budgets += 1 + feed.patterns.size();
   }
   return budgets;
 }

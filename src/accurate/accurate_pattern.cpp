@@ -25,7 +25,7 @@ double obliquity(double u, double electricalSize) {
 std::shared_ptr<const AccuratePattern> AccuratePattern::of(
     const GregorianDesign& design, std::shared_ptr<const FeedModel> feed) {
   if (!feed) return nullptr;
-  std::optional<DesignAperture> lit = designAperture(design, *feed, {}, std::nullopt);
+  std::optional<AccurateAperture> lit = designAperture(design, *feed, {}, std::nullopt);
   if (!lit || !lit->phaseKnown) return nullptr;
   // The aperture's field holds a reference to the feed, which the pattern
   // keeps alive beside it.

@@ -51,11 +51,11 @@ class AccuratePattern {
                          int minimumSamples) const;
 
  private:
-  AccuratePattern(DesignAperture lit, std::shared_ptr<const FeedModel> feed)
+  AccuratePattern(AccurateAperture lit, std::shared_ptr<const FeedModel> feed)
       : feed_(std::move(feed)), lit_(std::move(lit)) {}
 
   std::shared_ptr<const FeedModel> feed_;  // the aperture's field refers to it
-  DesignAperture lit_;
+  AccurateAperture lit_;
 };
 
 }  // namespace gregorian

@@ -34,7 +34,7 @@ BeamFigures computeBeamFigures(const GregorianDesign& design, const FeedModel& f
                                const BudgetInputs& inputs, double wavelength) {
   BeamFigures figures;
   if (!(std::isfinite(wavelength) && wavelength > 0.0)) return figures;
-  const std::optional<DesignAperture> lit =
+  const std::optional<AccurateAperture> lit =
       designAperture(design, feed, inputs, wavelength);
   if (!lit) return figures;
   const FeedBudget budget = budgetOf(*lit);

@@ -89,10 +89,10 @@ std::string feedEdgeFault(const GregorianDesign& design, const FeedModel& feed,
   return fault.empty() ? feed.spilloverFault(edgeAngle) : fault;
 }
 
-std::optional<DesignAperture> designAperture(const GregorianDesign& design,
-                                             const FeedModel& feed,
-                                             const BudgetInputs& inputs,
-                                             std::optional<double> wavelength) {
+std::optional<AccurateAperture> designAperture(const GregorianDesign& design,
+                                               const FeedModel& feed,
+                                               const BudgetInputs& inputs,
+                                               std::optional<double> wavelength) {
   const ExactSurfaces surfaces = exactSurfaces(design);
   if (!surfacesFault(surfaces).empty()) return std::nullopt;
   if (!feed.unphysical().empty()) return std::nullopt;
@@ -106,7 +106,7 @@ std::optional<DesignAperture> designAperture(const GregorianDesign& design,
   // subreflector's outer part: a budget of a feed never measured there.
   if (!feed.coverageFault(edgeAngle).empty()) return std::nullopt;
 
-  DesignAperture result;
+  AccurateAperture result;
   if (offset == 0.0) {
     const RayMap map = [surfaces](double psi) { return exactRayMap(surfaces, psi); };
     result.aperture = feedAperture(map, feed, surfaces.feedHalfAngle, surfaces.rimRadius,
@@ -149,7 +149,7 @@ FeedBudget budgetFromIntegrals(const ApertureIntegrals& sums, double outerRadius
   return b;
 }
 
-FeedBudget budgetOf(const DesignAperture& lit) {
+FeedBudget budgetOf(const AccurateAperture& lit) {
   // A NaN obstruction would block nothing in the quadrature; its own
   // efficiency is what is unknown.
   const bool blockKnown = !std::isnan(lit.blockRadius);

@@ -10,7 +10,9 @@
 
 namespace gregorian {
 
-struct DesignAperture {
+// The accurate calculation's lit aperture, in double precision; the
+// dialog's method has its own (ApertureDistribution, 201 samples in float).
+struct AccurateAperture {
   ApertureFunction aperture;
   double spilloverEfficiency = 0.0;
   // Radius of the obstruction: 0 when none is given (the subreflector's
@@ -37,10 +39,10 @@ struct DesignAperture {
 // the feed's power outside the cone to the subreflector's rim seen from
 // there, and rays that land inside the subreflector's shadow (r < Ds/2)
 // count as unlit power.
-std::optional<DesignAperture> designAperture(const GregorianDesign& design,
-                                             const FeedModel& feed,
-                                             const BudgetInputs& inputs,
-                                             std::optional<double> wavelength);
+std::optional<AccurateAperture> designAperture(const GregorianDesign& design,
+                                               const FeedModel& feed,
+                                               const BudgetInputs& inputs,
+                                               std::optional<double> wavelength);
 
 // Why the feed gives the design no budget, or no spillover, at the edge
 // the phase centre sees (a measured table that stops short of the
@@ -59,6 +61,6 @@ FeedBudget budgetFromIntegrals(const ApertureIntegrals& sums, double outerRadius
 
 // The budget of a feed on a design's aperture: the integrals, with NaN for
 // what its inputs leave unknown.
-FeedBudget budgetOf(const DesignAperture& lit);
+FeedBudget budgetOf(const AccurateAperture& lit);
 
 }  // namespace gregorian

@@ -9,7 +9,7 @@ namespace gregorian {
 FeedBudget computeFeedBudget(const GregorianDesign& design, const FeedModel& feed,
                              const BudgetInputs& inputs,
                              std::optional<double> wavelength) {
-  const std::optional<DesignAperture> lit =
+  const std::optional<AccurateAperture> lit =
       designAperture(design, feed, inputs, wavelength);
   if (!lit) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -38,8 +38,8 @@ bool runDesignPass(Session& s, CarriedState& carried, float focalLength,
 
   runMachiningSection(ask, report, antenna.profile);
   runExportSections(s, antenna);
-  const FeedChoice feeds{s.options().feedLaw, s.options().outputs.budget,
-                         s.options().budgetInputs, s.options().outputs.po};
+  const FeedSetup feeds{s.options().feedLaw, s.options().outputs.budget,
+                        s.options().budgetInputs, s.options().outputs.po};
   runApertureSection(ask, report, feeds, antenna.design, carried.aperture);
   runSweepSection(ask, report, feeds, antenna.design.feedHalfAngle, carried.aperture);
   return true;

@@ -95,7 +95,7 @@ PoResult physicalOpticsAt(const GregorianDesign& design, const FeedModel& feed,
 // table. feed is given when either is asked for.
 void runAngularSection(Asker& ask, Reporter& report, const GregorianDesign& design,
                        const ApertureDistribution& aperture, const FeedModel* feed,
-                       const FeedChoice& feeds) {
+                       const FeedSetup& feeds) {
   while (ask.yes("' Find pattern? ' $")) {
     const float frequency = ask.real("' Enter frequency (GHz) ' $", "frequency");
     const LengthUnit& unit = ask.lengthUnit();
@@ -137,7 +137,7 @@ void runExportSections(Session& session, const DesignedAntenna& antenna) {
                  Reflector::Main, antenna);
 }
 
-void runApertureSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
+void runApertureSection(Asker& ask, Reporter& report, const FeedSetup& feeds,
                         const GregorianDesign& design, ApertureDistribution& aperture) {
   tabulateAperture(design, aperture);
   report.apertureTabulated(aperture);
@@ -161,7 +161,7 @@ void runApertureSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
   }
 }
 
-void runSweepSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
+void runSweepSection(Asker& ask, Reporter& report, const FeedSetup& feeds,
                      float feedHalfAngle, ApertureDistribution& aperture) {
   if (!ask.yes("' Illumination losses as function of feed beamwidth? ' $")) return;
   SweepRequest request;

@@ -14,7 +14,7 @@ namespace gregorian {
 // How the session turns typed feeds into models, and whether it reports
 // their accurate budget besides the dialog's losses and physical optics
 // after each angular pattern.
-struct FeedChoice {
+struct FeedSetup {
   FeedLaw law;
   bool budget = false;
   BudgetInputs inputs;
@@ -31,12 +31,12 @@ void runExportSections(Session& session, const DesignedAntenna& antenna);
 // The aperture of the design, then feeds while the user asks for them, each
 // with its U-space and angular patterns. aperture is left holding the last
 // feed applied.
-void runApertureSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
+void runApertureSection(Asker& ask, Reporter& report, const FeedSetup& feeds,
                         const GregorianDesign& design, ApertureDistribution& aperture);
 
 // The loss sweep, behind its question. aperture is left holding the feed of
 // the sweep's last row.
-void runSweepSection(Asker& ask, Reporter& report, const FeedChoice& feeds,
+void runSweepSection(Asker& ask, Reporter& report, const FeedSetup& feeds,
                      float feedHalfAngle, ApertureDistribution& aperture);
 
 }  // namespace gregorian

@@ -3,7 +3,9 @@
 // distribution tabulated from it.
 
 #include <array>
+#include <memory>
 
+#include "feeds/feed_model.h"
 #include "geometry/design.h"
 #include "geometry/spline.h"
 
@@ -29,6 +31,12 @@ struct ApertureDistribution {
   float feedBeamwidth = 0.0f;  // degrees, as typed
   float feedLevel = 0.0f;      // dB, as typed
   float feedExponent = 0.0f;   // P of the feed model
+  // The model the typed feed became, for what it says of itself (why it
+  // describes no physical feed), and its amplitude along the ray to the
+  // subreflector's edge (the design's half angle): the edge taper in the
+  // dialog's single precision. Both set where a feed is illuminated.
+  std::shared_ptr<const FeedModel> feedModel;
+  float edgeAmplitude = 0.0f;
   float spilloverLossDb = 0.0f;
   float amplitudeTaperDb = 0.0f;
 };

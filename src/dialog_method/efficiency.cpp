@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "feeds/beamwidth_feed.h"
 
@@ -92,7 +94,10 @@ void illuminate(const FeedLaw& law, const FeedRequest& feed, float feedHalfAngle
                 ApertureDistribution& aperture) {
   aperture.feedBeamwidth = feed.beamwidth;
   aperture.feedLevel = feed.level;
-  const FeedLosses losses = applyFeed(*law(feed), feedHalfAngle, aperture);
+  std::shared_ptr<const FeedModel> model = law(feed);
+  aperture.edgeAmplitude = model->amplitude(feedHalfAngle);
+  const FeedLosses losses = applyFeed(*model, feedHalfAngle, aperture);
+  aperture.feedModel = std::move(model);
   aperture.spilloverLossDb = losses.spilloverDb;
   aperture.amplitudeTaperDb = losses.taperDb;
 }

@@ -49,8 +49,8 @@ std::unique_ptr<FeedModel> dialogFeed(const FeedRequest& request);
 
 // The typed feed as the dialog applies it: the model law gives for it
 // applied to the tabulated aperture, and every feed field of the aperture
-// rewritten (the typed beamwidth and level, the exponent, the amplitude and
-// both losses).
+// rewritten (the typed beamwidth and level, the model and its amplitude at
+// the subreflector's edge, the exponent, the amplitude and both losses).
 void illuminate(const FeedLaw& law, const FeedRequest& feed, float feedHalfAngle,
                 ApertureDistribution& aperture);
 

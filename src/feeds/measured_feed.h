@@ -1,16 +1,9 @@
 #pragma once
-// A feed given by a measured pattern: a text table of angle (degrees, from 0
-// ascending), level (dB) and optionally phase (degrees; a jump of more than
-// 180 degrees between rows is taken as a wrap and unwrapped).
-//
-// File format: one row a line, columns separated by blanks or commas, `#`
-// starts a comment that runs to the end of the line; lines without columns
-// are skipped. Every row has the same two or three columns. A UTF-8 byte
-// order mark at the start is skipped.
+// A feed given by a measured pattern: its rows of angle (degrees, from 0
+// ascending), level (dB) and optionally phase (degrees), as the study's
+// input layer read them from a file (study/pattern_file.h).
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "feeds/feed_model.h"
@@ -30,27 +23,11 @@ struct MeasuredPattern {
 // A level at or below this (dB below the peak) carries no power worth
 // counting: a table that ends there may end anywhere.
 inline constexpr double kNegligibleLevelDb = -40.0;
-// Levels beyond this many dB either side of the peak are no measurement.
-inline constexpr double kLargestLevelDb = 1000.0;
 
 // A table needs its first and its last angle at least.
 inline constexpr int kMeasuredMinimumRows = 2;
-
-// The outcome of reading a table: the pattern, or why there is none as one
-// line "<file> line <n>: <reason>" (only "<file>: <reason>" when the file
-// cannot be read at all).
-struct MeasuredPatternRead {
-  std::optional<MeasuredPattern> pattern;
-  std::string error;
-};
-
-// Reads the table from text already in memory; fileName only names it in
-// the messages.
-MeasuredPatternRead parseMeasuredPattern(std::string_view text,
-                                         std::string_view fileName);
-
-// Reads the table from the file at path.
-MeasuredPatternRead readMeasuredPattern(const std::string& path);
+// The largest angle a table can hold, degrees: the far side of the feed.
+inline constexpr double kMeasuredLastAngleDeg = 180.0;
 
 class MeasuredFeed final : public FeedModel {
  public:

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "dialog_method/efficiency.h"
 #include "geometry/constants.h"
 #include "plot/chart.h"
 #include "plot/numbers.h"
@@ -87,12 +86,10 @@ std::vector<std::string> caption(const ApertureDistribution& aperture,
 
 }  // namespace
 
-// The aperture keeps the feed as typed, not its model: the level is that of
-// the dialog's law, as are the feed's warnings.
-double edgeTaperDb(const ApertureDistribution& aperture, const GregorianDesign& design) {
-  const float amplitude = dialogFeed({aperture.feedBeamwidth, aperture.feedLevel})
-                              ->amplitude(design.feedHalfAngle);
-  return 20.0 * std::log10(std::fabs(static_cast<double>(amplitude)));
+// The illumination computed the feed's amplitude at the design's half angle
+// when it applied the feed to this design's aperture.
+double edgeTaperDb(const ApertureDistribution& aperture, const GregorianDesign&) {
+  return 20.0 * std::log10(std::fabs(static_cast<double>(aperture.edgeAmplitude)));
 }
 
 void writeApertureFigure(const ApertureDistribution& aperture,

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialog_method/efficiency.h"
+#include "geometry/design_fields.h"
 #include "report/po_json.h"
 #include "report/warnings.h"
 #include "version.h"
@@ -133,24 +133,8 @@ void JsonReport::endTable() {
 void JsonReport::design(const GregorianDesign& d) {
   FloatJson record;
   record["type"] = "design";
-  record["focal_length"] = d.focalLength;
-  record["main_diameter"] = d.mainDiameter;
-  record["sub_diameter"] = d.subDiameter;
-  record["effective_fd"] = d.effectiveFD;
-  record["feed_half_angle"] = d.feedHalfAngle;
-  feedHalfAngle_ = d.feedHalfAngle;
-  record["focus_axis_length"] = d.focusAxisLength;
-  record["vertex_to_feed"] = d.vertexToFeed;
-  record["feed_to_sub"] = d.feedToSub;
-  record["main_depth"] = d.mainDepth;
-  record["vertex_to_sub_top"] = d.vertexToSubTop;
-  record["axis_tilt_deg"] = d.axisTiltDeg;
-  record["feed_angle_deg"] = d.feedAngleDeg;
-  record["ellipse_major_axis"] = d.ellipseMajorAxis;
-  record["ellipse_minor_axis"] = d.ellipseMinorAxis;
-  record["ellipse_two_c"] = d.ellipseTwoC;
-  record["eccentricity"] = d.eccentricity;
-  record["directrix_distance"] = d.directrixDistance;
+  for (const DesignField& field : kDesignFields)
+    record[std::string(field.key)] = d.*field.member;
   line(dumped(record));
   warnings(designWarnings(d));
   optics_.newDesign();
@@ -192,17 +176,15 @@ void JsonReport::feedApplied(const ApertureDistribution& a,
   head["amplitude_taper_db"] = a.amplitudeTaperDb;
   // The feed's level at the subreflector's edge, dB below its peak: the
   // budget's in double where there is one (it follows a phase centre), else
-  // the dialog's law at the design's half angle in single precision, as
-  // the dialog's other figures.
+  // the one the illumination computed at the design's half angle in single
+  // precision, as the dialog's other figures.
   std::string text;
   if (budget) {
     text = dumped(head);
     text.pop_back();
     text += ",\"edge_taper_db\":" + nlohmann::json(budget->edgeTaperDb).dump() + "}";
   } else {
-    const float edge =
-        dialogFeed({a.feedBeamwidth, a.feedLevel})->amplitude(feedHalfAngle_);
-    head["edge_taper_db"] = -20.0f * std::log10(edge);
+    head["edge_taper_db"] = -20.0f * std::log10(a.edgeAmplitude);
     text = dumped(head);
   }
   if (budget) {

@@ -61,8 +61,6 @@ class JsonReport final : public Reporter {
   bool firstRow_ = true;
   std::string row_;  // reused, so that rows do not allocate
   OpticsWarningsOnce optics_;
-  // The current design's, radians: where a feed's edge taper is read.
-  float feedHalfAngle_ = 0.0f;
 };
 
 }  // namespace gregorian

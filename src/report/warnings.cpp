@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dialog_method/efficiency.h"
 #include "format/shown_value.h"
 #include "io/shown_text.h"
 
@@ -50,10 +49,11 @@ std::vector<std::string> designWarnings(const GregorianDesign& d) {
   return warnings;
 }
 
-// The aperture keeps the feed as typed, not its model: the reasons are those
-// of the dialog's law.
+// The reasons of the model the feed was applied with; an aperture no feed
+// has lit has none.
 std::vector<std::string> feedWarnings(const ApertureDistribution& a) {
-  return dialogFeed({a.feedBeamwidth, a.feedLevel})->unphysical();
+  if (!a.feedModel) return {};
+  return a.feedModel->unphysical();
 }
 
 std::vector<std::string> frequencyWarnings(const Directivity& d) {

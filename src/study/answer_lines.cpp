@@ -25,12 +25,12 @@ std::string rangeLine(const CountRange& range) {
 }
 
 std::string feedRefusal(const Study& study, std::size_t d) {
-  const Design& design = study.designs[d];
+  const StudyDesign& design = study.designs[d];
   for (std::size_t f = 0; f < design.feeds.size(); ++f) {
-    const Feed& feed = design.feeds[f];
+    const StudyFeed& feed = design.feeds[f];
     const std::string which =
         "design " + std::to_string(d + 1) + ", feed " + std::to_string(f + 1);
-    if (feed.model != FeedModelKind::Beamwidth) {
+    if (feed.model != FeedLawKind::Beamwidth) {
       return which + ": the dialog knows only the beamwidth model";
     }
     if (feed.phaseCentreOffset) return which + ": the dialog has no phase centre offset";
@@ -56,14 +56,14 @@ class AnswerWriter {
       : unitCode_(std::to_string(study.unit->code)), lines_(lines) {}
 
   // The answers after the f/D: every optional section in the dialog's order.
-  void sections(const Design& design) {
+  void sections(const StudyDesign& design) {
     answer(design.machining.has_value());
     if (design.machining) line(rangeLine(*design.machining));
     exported(design.subTable, false);
     exported(design.subSpline, true);
     exported(design.mainTable, false);
     exported(design.mainSpline, true);
-    for (const Feed& feed : design.feeds) this->feed(feed);
+    for (const StudyFeed& feed : design.feeds) this->feed(feed);
     answer(false);
     sweep(design.sweep);
   }
@@ -81,7 +81,7 @@ class AnswerWriter {
     line(rangeLine(file->range));
   }
 
-  void feed(const Feed& feed) {
+  void feed(const StudyFeed& feed) {
     answer(true);
     line(feed.beamwidth->text + " " + feed.level->text);
     for (const Pattern& pattern : feed.patterns) {
@@ -113,7 +113,7 @@ class AnswerWriter {
   std::vector<std::string>& lines_;
 };
 
-bool sameOuterLoop(const Design& a, const Design& b) {
+bool sameOuterLoop(const StudyDesign& a, const StudyDesign& b) {
   // The dialog holds F and D as floats: equal bits are the same answer.
   return std::memcmp(&a.focalLength.value, &b.focalLength.value, sizeof(float)) == 0 &&
          std::memcmp(&a.diameter.value, &b.diameter.value, sizeof(float)) == 0;
@@ -126,7 +126,7 @@ AnswerLines linesOf(const Study& study, std::size_t first, std::size_t last) {
   AnswerWriter writer(study, result.lines);
   writer.line(study.log.value);
   for (std::size_t d = first; d < last; ++d) {
-    const Design& design = study.designs[d];
+    const StudyDesign& design = study.designs[d];
     if (d == first || !sameOuterLoop(study.designs[d - 1], design)) {
       if (d != first) writer.line(kEndOfLoop);
       writer.line(design.focalLength.text);

@@ -15,24 +15,24 @@ using P = FeedParameter;
 using K = FeedParameter::Kind;
 
 constexpr P kBeamwidth[] = {
-    {"beamwidth", K::Number, Field::Beamwidth, &Feed::beamwidth, true},
-    {"level", K::Number, Field::Level, &Feed::level, true},
+    {"beamwidth", K::Number, Field::Beamwidth, &StudyFeed::beamwidth, true},
+    {"level", K::Number, Field::Level, &StudyFeed::level, true},
 };
 constexpr P kGaussian[] = {
-    {"taper", K::Number, Field::Taper, &Feed::taper, true},
-    {"taper_angle", K::Number, Field::TaperAngle, &Feed::taperAngle, false},
+    {"taper", K::Number, Field::Taper, &StudyFeed::taper, true},
+    {"taper_angle", K::Number, Field::TaperAngle, &StudyFeed::taperAngle, false},
 };
-constexpr P kCosQ[] = {{"q", K::Number, Field::Q, &Feed::q, true}};
+constexpr P kCosQ[] = {{"q", K::Number, Field::Q, &StudyFeed::q, true}};
 constexpr P kMeasured[] = {{"file", K::File}};
 
-std::shared_ptr<const FeedModel> makeBeamwidth(const Feed& feed, const MeasuredFeed*,
+std::shared_ptr<const FeedModel> makeBeamwidth(const StudyFeed& feed, const MeasuredFeed*,
                                                double) {
   if (!feed.beamwidth || !feed.level) return nullptr;
   return std::make_shared<const BeamwidthFeed>(
       FeedRequest{feed.beamwidth->value, feed.level->value});
 }
 
-std::shared_ptr<const FeedModel> makeGaussian(const Feed& feed, const MeasuredFeed*,
+std::shared_ptr<const FeedModel> makeGaussian(const StudyFeed& feed, const MeasuredFeed*,
                                               double edgeAngleDeg) {
   if (!feed.taper || !(feed.taperAngle || feed.taperAtEdge)) return nullptr;
   return std::make_shared<const GaussianFeed>(
@@ -40,12 +40,13 @@ std::shared_ptr<const FeedModel> makeGaussian(const Feed& feed, const MeasuredFe
       feed.taperAtEdge ? edgeAngleDeg : accurateValue(*feed.taperAngle));
 }
 
-std::shared_ptr<const FeedModel> makeCosQ(const Feed& feed, const MeasuredFeed*, double) {
+std::shared_ptr<const FeedModel> makeCosQ(const StudyFeed& feed, const MeasuredFeed*,
+                                          double) {
   if (!feed.q) return nullptr;
   return std::make_shared<const CosQFeed>(accurateValue(*feed.q));
 }
 
-std::shared_ptr<const FeedModel> makeMeasured(const Feed& feed,
+std::shared_ptr<const FeedModel> makeMeasured(const StudyFeed& feed,
                                               const MeasuredFeed* measured, double) {
   if (!feed.file || measured == nullptr) return nullptr;
   // Shared without ownership: the patterns read for the run outlive it.
@@ -53,25 +54,25 @@ std::shared_ptr<const FeedModel> makeMeasured(const Feed& feed,
 }
 
 const std::array<FeedLawRow, 4> kFeedLaws = {{
-    {FeedModelKind::Beamwidth, "beamwidth", kBeamwidth, makeBeamwidth},
-    {FeedModelKind::Gaussian, "gaussian", kGaussian, makeGaussian},
-    {FeedModelKind::CosQ, "cosq", kCosQ, makeCosQ},
-    {FeedModelKind::Measured, "measured", kMeasured, makeMeasured},
+    {FeedLawKind::Beamwidth, "beamwidth", kBeamwidth, makeBeamwidth},
+    {FeedLawKind::Gaussian, "gaussian", kGaussian, makeGaussian},
+    {FeedLawKind::CosQ, "cosq", kCosQ, makeCosQ},
+    {FeedLawKind::Measured, "measured", kMeasured, makeMeasured},
 }};
 
 }  // namespace
 
 std::span<const FeedLawRow> feedLaws() { return kFeedLaws; }
 
-const FeedLawRow& feedLaw(FeedModelKind kind) {
+const FeedLawRow& feedLaw(FeedLawKind kind) {
   switch (kind) {
-    case FeedModelKind::Beamwidth:
+    case FeedLawKind::Beamwidth:
       return kFeedLaws[0];
-    case FeedModelKind::Gaussian:
+    case FeedLawKind::Gaussian:
       return kFeedLaws[1];
-    case FeedModelKind::CosQ:
+    case FeedLawKind::CosQ:
       return kFeedLaws[2];
-    case FeedModelKind::Measured:
+    case FeedLawKind::Measured:
       return kFeedLaws[3];
   }
   return kFeedLaws[0];

@@ -3,7 +3,7 @@
 // parameters (each a value of the study, whose row in study_values.cpp
 // gives its unit and rule) and how its model is made. The study reader and
 // the results table read it. A new law usable in studies is its class
-// (src/feeds/), one FeedModelKind and one row here, with its parameters'
+// (src/feeds/), one FeedLawKind and one row here, with its parameters'
 // rows of study values.
 
 #include <cstddef>
@@ -23,26 +23,27 @@ struct FeedParameter {
   enum class Kind { Number, File } kind = Kind::Number;
   // Number: its field and where the feed holds it.
   Field field = Field::Beamwidth;
-  std::optional<Real> Feed::*number = nullptr;
+  std::optional<Real> StudyFeed::*number = nullptr;
   // Whether it may be left free ({ min, max }).
   bool optimisable = false;
 };
 
 struct FeedLawRow {
-  FeedModelKind kind;
+  FeedLawKind kind;
   std::string_view name;  // model = "gaussian"
   std::span<const FeedParameter> parameters;
   // The law's model of a feed that holds every parameter (measured: its
   // pattern, read beforehand; a Gaussian taper held at the subreflector's
   // edge: the edge's angle from the axis, in degrees); nothing otherwise.
-  std::shared_ptr<const FeedModel> (*make)(const Feed& feed, const MeasuredFeed* measured,
+  std::shared_ptr<const FeedModel> (*make)(const StudyFeed& feed,
+                                           const MeasuredFeed* measured,
                                            double edgeAngleDeg);
 };
 
-// Every law, in the order of FeedModelKind (and of the results' columns).
+// Every law, in the order of FeedLawKind (and of the results' columns).
 std::span<const FeedLawRow> feedLaws();
 
-const FeedLawRow& feedLaw(FeedModelKind kind);
+const FeedLawRow& feedLaw(FeedLawKind kind);
 
 // Every law's name, quoted, as a refusal lists them.
 std::string feedLawNames();

@@ -9,7 +9,7 @@ namespace {
 // In the order of Goal.
 constexpr std::array<GoalRow, 2> kGoals = {{
     {Goal::ApertureEfficiency, "aperture_efficiency", "aperture_efficiency",
-     GoalDirection::Largest, GoalNeeds::Feed},
+     GoalDirection::Largest, GoalNeeds::StudyFeed},
     {Goal::Gain, "gain", "gain_dbi", GoalDirection::Largest, GoalNeeds::AngularPattern},
 }};
 

@@ -16,7 +16,7 @@ enum class GoalDirection { Largest };
 
 enum class GoalNeeds {
   // A feed of the design: the figure is one of its budget.
-  Feed,
+  StudyFeed,
   // An angular pattern of that feed: the figure is at its frequency.
   AngularPattern,
 };

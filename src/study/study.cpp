@@ -18,7 +18,7 @@ std::string rangeText(const Real& start, const Real& stop, const std::string& th
 
 std::string_view keyOf(Field field) { return studyValue(field).key; }
 
-Real typedFOverD(const Design& design) {
+Real typedFOverD(const StudyDesign& design) {
   if (design.fOverD || !design.feedAngle) return design.fOverD.value_or(Real{});
   const Real& angle = *design.feedAngle;
   // "-+120" is no number to the dialog; "-120" is the exact negative of "120".

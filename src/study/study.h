@@ -77,11 +77,13 @@ struct Pattern {
   Place place;
 };
 
-enum class FeedModelKind { Beamwidth, Gaussian, CosQ, Measured };
+enum class FeedLawKind { Beamwidth, Gaussian, CosQ, Measured };
 
-// A feed: the parameters of its law are present, those of other laws absent.
-struct Feed {
-  FeedModelKind model = FeedModelKind::Beamwidth;
+// A feed as a study gives it (the dialog's typed feed is a FeedRequest, the
+// law it becomes a FeedModel): the parameters of its law are present, those
+// of other laws absent.
+struct StudyFeed {
+  FeedLawKind model = FeedLawKind::Beamwidth;
   std::optional<Real> beamwidth;  // degrees, full angle at the level
   std::optional<Real> level;      // dB below the peak
   std::optional<Real> taper;      // dB at taperAngle
@@ -104,7 +106,10 @@ struct Sweep {
   Place place;
 };
 
-struct Design {
+// A design as a study gives it, each combination of its trade-study keys
+// applied (combinations.h): the dialog's DesignInputs are typed from it, and
+// the design computed from those is a GregorianDesign.
+struct StudyDesign {
   Real focalLength;
   Real diameter;
   Real subDiameter;
@@ -116,14 +121,14 @@ struct Design {
   std::optional<Export> subSpline;
   std::optional<Export> mainTable;
   std::optional<Export> mainSpline;
-  std::vector<Feed> feeds;
+  std::vector<StudyFeed> feeds;
   std::optional<Sweep> sweep;
   Place place;
 };
 
 // The dialog's f/D answer of a design: the f/D, or minus the feed angle (its
 // text with a minus sign, which the dialog reads as the exact negative).
-Real typedFOverD(const Design& design);
+Real typedFOverD(const StudyDesign& design);
 
 // Every number a study may vary or leave free, named by what holds it.
 enum class Field {
@@ -217,7 +222,7 @@ struct Study {
   std::optional<Real> surfaceRms;        // in the unit
   std::optional<Real> blockageDiameter;  // in the unit
   std::optional<Objective> optimise;
-  std::vector<Design> designs;
+  std::vector<StudyDesign> designs;
   // Trade-study keys in the order they stand in the file (keys an override
   // added come last, in argument order); a field with an axis holds the
   // axis's first value.

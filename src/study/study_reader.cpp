@@ -28,13 +28,13 @@ class LayoutReader {
  private:
   void readDesign(const TableItem& item);
   std::optional<Export> readExport(const Entry& entry, const FieldRef& field);
-  void readFeed(const TableItem& item, Design& design, std::int32_t d);
+  void readFeed(const TableItem& item, StudyDesign& design, std::int32_t d);
   void readFeedParameter(const std::optional<Entry>& entry, const FeedLawRow& row,
                          const FeedParameter& parameter,
-                         const std::optional<FeedModelKind>& law, Feed& feed,
+                         const std::optional<FeedLawKind>& law, StudyFeed& feed,
                          const FieldRef& field, const Place& feedPlace);
-  void readPattern(const TableItem& item, Feed& feed, const FieldRef& field);
-  void readSweep(const TableItem& item, Design& design, std::int32_t d);
+  void readPattern(const TableItem& item, StudyFeed& feed, const FieldRef& field);
+  void readSweep(const TableItem& item, StudyDesign& design, std::int32_t d);
 
   TomlValues& values_;
   Study& study_;
@@ -96,7 +96,7 @@ void LayoutReader::readTop(const toml::table& root) {
 
 void LayoutReader::readDesign(const TableItem& item) {
   const auto d = static_cast<std::int32_t>(study_.designs.size());
-  Design design;
+  StudyDesign design;
   design.place = item.place;
   Entries entries = values_.entriesOf(*item.table, item.path, item.argument, item.place);
   const auto required = [&](std::string_view key, Field field, Real& value) {
@@ -127,14 +127,14 @@ void LayoutReader::readDesign(const TableItem& item) {
   }
   struct ExportKey {
     std::string_view key;
-    std::optional<Export> Design::*member;
+    std::optional<Export> StudyDesign::*member;
     Field range;
   };
   static constexpr ExportKey kExports[] = {
-      {"subreflector_table", &Design::subTable, Field::SubTableRange},
-      {"subreflector_spline", &Design::subSpline, Field::SubSplineRange},
-      {"main_table", &Design::mainTable, Field::MainTableRange},
-      {"main_spline", &Design::mainSpline, Field::MainSplineRange},
+      {"subreflector_table", &StudyDesign::subTable, Field::SubTableRange},
+      {"subreflector_spline", &StudyDesign::subSpline, Field::SubSplineRange},
+      {"main_table", &StudyDesign::mainTable, Field::MainTableRange},
+      {"main_spline", &StudyDesign::mainSpline, Field::MainSplineRange},
   };
   for (const ExportKey& exported : kExports) {
     if (std::optional<Entry> entry = entries.take(exported.key)) {
@@ -143,7 +143,7 @@ void LayoutReader::readDesign(const TableItem& item) {
   }
   study_.designs.push_back(design);
   // Feeds and sweeps refer to their design by index from here on.
-  Design& stored = study_.designs.back();
+  StudyDesign& stored = study_.designs.back();
   if (std::optional<Entry> entry = entries.take("feed")) {
     if (std::optional<std::vector<TableItem>> feeds = values_.tableList(*entry)) {
       for (const TableItem& feed : *feeds) readFeed(feed, stored, d);
@@ -193,12 +193,12 @@ std::optional<Export> LayoutReader::readExport(const Entry& entry,
   return exported;
 }
 
-void LayoutReader::readFeed(const TableItem& item, Design& design, std::int32_t d) {
+void LayoutReader::readFeed(const TableItem& item, StudyDesign& design, std::int32_t d) {
   const auto f = static_cast<std::int32_t>(design.feeds.size());
-  Feed feed;
+  StudyFeed feed;
   feed.place = item.place;
   Entries entries = values_.entriesOf(*item.table, item.path, item.argument, item.place);
-  std::optional<FeedModelKind> law;
+  std::optional<FeedLawKind> law;
   if (std::optional<Entry> entry = entries.take("model")) {
     if (std::optional<Text> name = values_.text(*entry)) {
       for (const FeedLawRow& row : feedLaws()) {
@@ -221,7 +221,7 @@ void LayoutReader::readFeed(const TableItem& item, Design& design, std::int32_t 
         values_.number(*entry, {Field::PhaseCentreOffset, d, f}, false);
   }
   design.feeds.push_back(feed);
-  Feed& stored = design.feeds.back();
+  StudyFeed& stored = design.feeds.back();
   if (std::optional<Entry> entry = entries.take("pattern")) {
     if (std::optional<std::vector<TableItem>> patterns = values_.tableList(*entry)) {
       for (const TableItem& pattern : *patterns) {
@@ -239,8 +239,9 @@ void LayoutReader::readFeed(const TableItem& item, Design& design, std::int32_t 
 void LayoutReader::readFeedParameter(const std::optional<Entry>& entry,
                                      const FeedLawRow& row,
                                      const FeedParameter& parameter,
-                                     const std::optional<FeedModelKind>& law, Feed& feed,
-                                     const FieldRef& field, const Place& feedPlace) {
+                                     const std::optional<FeedLawKind>& law,
+                                     StudyFeed& feed, const FieldRef& field,
+                                     const Place& feedPlace) {
   const bool isFile = parameter.kind == FeedParameter::Kind::File;
   if (!law) {
     if (isFile && entry) feed.file = values_.fileName(*entry);
@@ -269,7 +270,8 @@ void LayoutReader::readFeedParameter(const std::optional<Entry>& entry,
   }
 }
 
-void LayoutReader::readPattern(const TableItem& item, Feed& feed, const FieldRef& field) {
+void LayoutReader::readPattern(const TableItem& item, StudyFeed& feed,
+                               const FieldRef& field) {
   Pattern pattern;
   pattern.place = item.place;
   Entries entries = values_.entriesOf(*item.table, item.path, item.argument, item.place);
@@ -320,7 +322,7 @@ void LayoutReader::readPattern(const TableItem& item, Feed& feed, const FieldRef
   feed.patterns.push_back(pattern);
 }
 
-void LayoutReader::readSweep(const TableItem& item, Design& design, std::int32_t d) {
+void LayoutReader::readSweep(const TableItem& item, StudyDesign& design, std::int32_t d) {
   Sweep sweep;
   sweep.place = item.place;
   Entries entries = values_.entriesOf(*item.table, item.path, item.argument, item.place);

@@ -1,7 +1,7 @@
 #pragma once
 // Reading a study file (TOML) with its KEY=VALUE overrides into a Study,
 // or the list of what is wrong. A pure function of its arguments: the
-// filesystem is consulted later (study_files.h).
+// filesystem is consulted later (study_file_checks.h).
 //
 // Numbers are read from the file's own text as the dialog reads a typed
 // number, so that a study and an answer file give the same float; integers

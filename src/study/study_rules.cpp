@@ -164,9 +164,10 @@ void checkCombinations(const Study& study, std::vector<StudyError>& errors) {
 
 bool shapesDesign(Field field) { return studyValue(field).shapesDesign; }
 
-bool hasPhaseCentreOffset(const Design& design) {
-  return std::any_of(design.feeds.begin(), design.feeds.end(),
-                     [](const Feed& feed) { return feed.phaseCentreOffset.has_value(); });
+bool hasPhaseCentreOffset(const StudyDesign& design) {
+  return std::any_of(design.feeds.begin(), design.feeds.end(), [](const StudyFeed& feed) {
+    return feed.phaseCentreOffset.has_value();
+  });
 }
 
 // An offset of design 0 of a combination's study that puts its phase
@@ -179,13 +180,13 @@ struct OffsetOutside {
 };
 
 std::optional<OffsetOutside> offsetOutside(const Study& one) {
-  const Design& design = one.designs.front();
+  const StudyDesign& design = one.designs.front();
   const DesignInputs inputs{design.focalLength.value, design.diameter.value,
                             design.subDiameter.value, typedFOverD(design).value};
   const ExactSurfaces surfaces = exactSurfaces(computeDesign(inputs, 0.0f).design);
   if (!surfacesFault(surfaces).empty()) return std::nullopt;
   const double vertex = subreflectorVertexDistance(surfaces);
-  for (const Feed& feed : design.feeds) {
+  for (const StudyFeed& feed : design.feeds) {
     if (feed.phaseCentreOffset && !(accurateValue(*feed.phaseCentreOffset) < vertex))
       return OffsetOutside{&*feed.phaseCentreOffset, vertex};
   }

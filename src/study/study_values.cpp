@@ -6,14 +6,14 @@ namespace gregorian {
 
 namespace {
 
-Design* designOf(Study& study, const FieldRef& field) {
+StudyDesign* designOf(Study& study, const FieldRef& field) {
   if (field.design < 0 || static_cast<std::size_t>(field.design) >= study.designs.size())
     return nullptr;
   return &study.designs[static_cast<std::size_t>(field.design)];
 }
 
-Feed* feedOf(Study& study, const FieldRef& field) {
-  Design* design = designOf(study, field);
+StudyFeed* feedOf(Study& study, const FieldRef& field) {
+  StudyDesign* design = designOf(study, field);
   if (design == nullptr || field.feed < 0 ||
       static_cast<std::size_t>(field.feed) >= design->feeds.size())
     return nullptr;
@@ -21,7 +21,7 @@ Feed* feedOf(Study& study, const FieldRef& field) {
 }
 
 Pattern* patternOf(Study& study, const FieldRef& field) {
-  Feed* feed = feedOf(study, field);
+  StudyFeed* feed = feedOf(study, field);
   if (feed == nullptr || field.pattern < 0 ||
       static_cast<std::size_t>(field.pattern) >= feed->patterns.size())
     return nullptr;
@@ -37,12 +37,12 @@ void setStudy(Study& study, const FieldRef&, const Real& value) {
 
 template <auto member, typename T>
 void setDesign(Study& study, const FieldRef& field, const T& value) {
-  if (Design* design = designOf(study, field)) design->*member = value;
+  if (StudyDesign* design = designOf(study, field)) design->*member = value;
 }
 
 template <auto member>
 void setFeed(Study& study, const FieldRef& field, const Real& value) {
-  if (Feed* feed = feedOf(study, field)) feed->*member = value;
+  if (StudyFeed* feed = feedOf(study, field)) feed->*member = value;
 }
 
 template <auto member, typename T>
@@ -52,14 +52,14 @@ void setPattern(Study& study, const FieldRef& field, const T& value) {
 
 template <auto member, typename T>
 void setSweep(Study& study, const FieldRef& field, const T& value) {
-  Design* design = designOf(study, field);
+  StudyDesign* design = designOf(study, field);
   if (design != nullptr && design->sweep) (*design->sweep).*member = value;
 }
 
 // An export's range, where the design has that export.
 template <auto member>
 void setExportRange(Study& study, const FieldRef& field, const CountRange& value) {
-  Design* design = designOf(study, field);
+  StudyDesign* design = designOf(study, field);
   if (design != nullptr && (design->*member).has_value())
     (design->*member)->range = value;
 }
@@ -92,30 +92,30 @@ constexpr std::array<StudyValue, kFieldCount> kStudyValues = {{
     real(Field::BlockageDiameter, "blockage_diameter", U::StudyLength, R::Positive, false,
          setStudy<&Study::blockageDiameter>),
     real(Field::FocalLength, "focal_length", U::StudyLength, R::Positive, true,
-         setDesign<&Design::focalLength, Real>),
+         setDesign<&StudyDesign::focalLength, Real>),
     real(Field::Diameter, "diameter", U::StudyLength, R::Any, true,
-         setDesign<&Design::diameter, Real>),
+         setDesign<&StudyDesign::diameter, Real>),
     real(Field::SubDiameter, "subreflector_diameter", U::StudyLength, R::Positive, true,
-         setDesign<&Design::subDiameter, Real>),
+         setDesign<&StudyDesign::subDiameter, Real>),
     real(Field::FeedAngle, "feed_angle", U::Degrees, R::Positive, true,
-         setDesign<&Design::feedAngle, Real>),
+         setDesign<&StudyDesign::feedAngle, Real>),
     real(Field::FOverD, "f_over_d", U::None, R::Positive, true,
-         setDesign<&Design::fOverD, Real>),
+         setDesign<&StudyDesign::fOverD, Real>),
     stepRange(Field::Machining, "machining", U::StudyLength,
-              setDesign<&Design::machining, StepRange>),
-    countRange(Field::SubTableRange, setExportRange<&Design::subTable>),
-    countRange(Field::SubSplineRange, setExportRange<&Design::subSpline>),
-    countRange(Field::MainTableRange, setExportRange<&Design::mainTable>),
-    countRange(Field::MainSplineRange, setExportRange<&Design::mainSpline>),
+              setDesign<&StudyDesign::machining, StepRange>),
+    countRange(Field::SubTableRange, setExportRange<&StudyDesign::subTable>),
+    countRange(Field::SubSplineRange, setExportRange<&StudyDesign::subSpline>),
+    countRange(Field::MainTableRange, setExportRange<&StudyDesign::mainTable>),
+    countRange(Field::MainSplineRange, setExportRange<&StudyDesign::mainSpline>),
     real(Field::Beamwidth, "beamwidth", U::Degrees, R::Any, false,
-         setFeed<&Feed::beamwidth>),
-    real(Field::Level, "level", U::Decibels, R::Any, false, setFeed<&Feed::level>),
-    real(Field::Taper, "taper", U::Decibels, R::Any, false, setFeed<&Feed::taper>),
+         setFeed<&StudyFeed::beamwidth>),
+    real(Field::Level, "level", U::Decibels, R::Any, false, setFeed<&StudyFeed::level>),
+    real(Field::Taper, "taper", U::Decibels, R::Any, false, setFeed<&StudyFeed::taper>),
     real(Field::TaperAngle, "taper_angle", U::Degrees, R::Any, false,
-         setFeed<&Feed::taperAngle>),
-    real(Field::Q, "q", U::None, R::Any, false, setFeed<&Feed::q>),
+         setFeed<&StudyFeed::taperAngle>),
+    real(Field::Q, "q", U::None, R::Any, false, setFeed<&StudyFeed::q>),
     real(Field::PhaseCentreOffset, "phase_centre_offset", U::StudyLength, R::Any, true,
-         setFeed<&Feed::phaseCentreOffset>),
+         setFeed<&StudyFeed::phaseCentreOffset>),
     real(Field::Frequency, "frequency", U::GigaHertz, R::Any, false,
          setPattern<&Pattern::frequency, Real>, false),
     stepRange(Field::PatternRange, "range", U::None,

@@ -22,14 +22,14 @@ std::vector<FreeValue> freeValuesOf(const Study& study, std::size_t design) {
 }
 
 // The feed whose figure is the goal, or -1 when the design has none.
-std::int32_t goalFeed(const Design& design, const std::vector<FreeValue>& free) {
+std::int32_t goalFeed(const StudyDesign& design, const std::vector<FreeValue>& free) {
   for (const FreeValue& value : free) {
     if (value.field.feed >= 0) return value.field.feed;
   }
   return design.feeds.empty() ? -1 : 0;
 }
 
-bool hasAngularPattern(const Feed& feed) {
+bool hasAngularPattern(const StudyFeed& feed) {
   for (const Pattern& pattern : feed.patterns) {
     if (pattern.kind == PatternKind::Angular) return true;
   }
@@ -60,9 +60,9 @@ double towardsLargest(Goal goal, double value) {
 
 // What the goal needs of the design's feed beyond the feed itself; empty
 // when the feed has it.
-std::string missingNeed(Goal goal, const Feed& feed) {
+std::string missingNeed(Goal goal, const StudyFeed& feed) {
   switch (goalRow(goal).needs) {
-    case GoalNeeds::Feed:
+    case GoalNeeds::StudyFeed:
       return {};
     case GoalNeeds::AngularPattern:
       return hasAngularPattern(feed) ? std::string()
@@ -93,7 +93,7 @@ std::vector<StudyError> checkObjective(const Study& study) {
   if (!study.optimise) return errors;
   const Place& place = study.optimise->place;
   for (std::size_t d = 0; d < study.designs.size(); ++d) {
-    const Design& design = study.designs[d];
+    const StudyDesign& design = study.designs[d];
     const std::vector<FreeValue> free = freeValuesOf(study, d);
     const std::string which = "design " + std::to_string(d + 1);
     const std::int32_t feed = goalFeed(design, free);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/design_fields.h"
 #include "report/warnings.h"
 #include "study/feed_catalog.h"
 #include "study/study_values.h"
@@ -45,19 +46,6 @@ std::string csvText(std::string_view text) {
     if (c == '"') quoted += '"';
   }
   return quoted + "\"";
-}
-
-const std::array<std::string_view, 14> kDimensionKeys = {
-    "effective_fd",   "feed_half_angle",    "focus_axis_length",  "vertex_to_feed",
-    "feed_to_sub",    "main_depth",         "vertex_to_sub_top",  "axis_tilt_deg",
-    "feed_angle_deg", "ellipse_major_axis", "ellipse_minor_axis", "ellipse_two_c",
-    "eccentricity",   "directrix_distance"};
-
-std::array<float, 14> dimensionValues(const GregorianDesign& d) {
-  return {d.effectiveFD,  d.feedHalfAngle,    d.focusAxisLength,  d.vertexToFeed,
-          d.feedToSub,    d.mainDepth,        d.vertexToSubTop,   d.axisTiltDeg,
-          d.feedAngleDeg, d.ellipseMajorAxis, d.ellipseMinorAxis, d.ellipseTwoC,
-          d.eccentricity, d.directrixDistance};
 }
 
 const std::array<std::string_view, 5> kFeedBudgetKeys = {
@@ -206,8 +194,8 @@ ResultsTable::ResultsTable(const Study& study) : study_(study) {
     if (!studyValue(study.axes[a].field.field).ownColumn)
       axisColumns_.push_back({a, study.axes[a].path});
   }
-  for (const Design& design : study.designs) {
-    for (const Feed& feed : design.feeds) {
+  for (const StudyDesign& design : study.designs) {
+    for (const StudyFeed& feed : design.feeds) {
       std::size_t angular = 0;
       for (const Pattern& pattern : feed.patterns) {
         if (pattern.kind == PatternKind::Angular) ++angular;
@@ -238,7 +226,7 @@ std::string ResultsTable::jsonHeader(const TableRun& run) const {
 
 std::size_t ResultsTable::appendRows(const CombinationResults& results, std::string& csv,
                                      std::string& json) const {
-  const Design* design =
+  const StudyDesign* design =
       results.values.designs.empty() ? nullptr : &results.values.designs.front();
   const std::size_t feeds = design == nullptr ? 0 : design->feeds.size();
   const std::size_t rows = std::max<std::size_t>(feeds, 1);
@@ -266,9 +254,10 @@ std::string ResultsTable::jsonRow(const CombinationResults& results,
 }
 
 void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* results,
-                            const Feed* feedValues, const FeedResults* feed) const {
+                            const StudyFeed* feedValues, const FeedResults* feed) const {
   const Study* one = results ? &results->values : nullptr;
-  const Design* design = one && !one->designs.empty() ? &one->designs.front() : nullptr;
+  const StudyDesign* design =
+      one && !one->designs.empty() ? &one->designs.front() : nullptr;
   cells.jsonOnly("type", "\"row\"");
   writePlace(cells, results, design, feedValues);
   writeInputs(cells, results, design, feedValues);
@@ -278,7 +267,8 @@ void ResultsTable::writeRow(ResultCells& cells, const CombinationResults* result
 
 // Where the row stands.
 void ResultsTable::writePlace(ResultCells& cells, const CombinationResults* results,
-                              const Design* design, const Feed* feedValues) const {
+                              const StudyDesign* design,
+                              const StudyFeed* feedValues) const {
   if (results) {
     cells.whole("combination", results->index + 1);
     cells.whole("design", results->design + 1);
@@ -295,7 +285,8 @@ void ResultsTable::writePlace(ResultCells& cells, const CombinationResults* resu
 
 // The inputs.
 void ResultsTable::writeInputs(ResultCells& cells, const CombinationResults* results,
-                               const Design* design, const Feed* feedValues) const {
+                               const StudyDesign* design,
+                               const StudyFeed* feedValues) const {
   const Study* one = results ? &results->values : nullptr;
   if (one && one->unit) {
     cells.text("unit", one->unit->label);
@@ -304,12 +295,12 @@ void ResultsTable::writeInputs(ResultCells& cells, const CombinationResults* res
   }
   cells.number("surface_rms", one ? one->surfaceRms : std::nullopt);
   cells.number("blockage_diameter", one ? one->blockageDiameter : std::nullopt);
-  const auto designValue = [&](const Real Design::*member) {
+  const auto designValue = [&](const Real StudyDesign::*member) {
     return design ? std::optional<Real>(design->*member) : std::nullopt;
   };
-  cells.number("focal_length", designValue(&Design::focalLength));
-  cells.number("diameter", designValue(&Design::diameter));
-  cells.number("subreflector_diameter", designValue(&Design::subDiameter));
+  cells.number("focal_length", designValue(&StudyDesign::focalLength));
+  cells.number("diameter", designValue(&StudyDesign::diameter));
+  cells.number("subreflector_diameter", designValue(&StudyDesign::subDiameter));
   cells.number("feed_angle", design ? design->feedAngle : std::nullopt);
   cells.number("f_over_d", design ? design->fOverD : std::nullopt);
   if (feedValues) {
@@ -358,13 +349,11 @@ void ResultsTable::writeInputs(ResultCells& cells, const CombinationResults* res
 void ResultsTable::writeDimensions(ResultCells& cells, const CombinationResults* results,
                                    const FeedResults* feed) const {
   const bool possible = results && results->possible;
-  const std::array<float, 14> dimensions =
-      dimensionValues(possible ? results->dimensions : GregorianDesign{});
-  for (std::size_t i = 0; i < kDimensionKeys.size(); ++i) {
+  for (const DesignField& field : derivedDesignFields()) {
     if (possible) {
-      cells.number(kDimensionKeys[i], dimensions[i]);
+      cells.number(field.key, results->dimensions.*field.member);
     } else {
-      cells.null(kDimensionKeys[i]);
+      cells.null(field.key);
     }
   }
   if (feed && feed->legacy) {
@@ -377,7 +366,7 @@ void ResultsTable::writeDimensions(ResultCells& cells, const CombinationResults*
 }
 
 // The budget, and the figures at each angular pattern's frequency.
-void ResultsTable::writeBudget(ResultCells& cells, const Feed* feedValues,
+void ResultsTable::writeBudget(ResultCells& cells, const StudyFeed* feedValues,
                                const FeedResults* feed) const {
   cells.open("budget", '{');
   const std::array<double, 5> budget =

@@ -57,14 +57,14 @@ class ResultsTable {
   // names. feedValues: the feed's inputs; feed: its results, nullptr for a
   // design that cannot be built.
   void writeRow(ResultCells& cells, const CombinationResults* results,
-                const Feed* feedValues, const FeedResults* feed) const;
+                const StudyFeed* feedValues, const FeedResults* feed) const;
   void writePlace(ResultCells& cells, const CombinationResults* results,
-                  const Design* design, const Feed* feedValues) const;
+                  const StudyDesign* design, const StudyFeed* feedValues) const;
   void writeInputs(ResultCells& cells, const CombinationResults* results,
-                   const Design* design, const Feed* feedValues) const;
+                   const StudyDesign* design, const StudyFeed* feedValues) const;
   void writeDimensions(ResultCells& cells, const CombinationResults* results,
                        const FeedResults* feed) const;
-  void writeBudget(ResultCells& cells, const Feed* feedValues,
+  void writeBudget(ResultCells& cells, const StudyFeed* feedValues,
                    const FeedResults* feed) const;
 
   struct AxisColumn {

@@ -10,6 +10,7 @@
 #include "accurate/design_aperture.h"
 #include "report/warnings.h"
 #include "study/feed_catalog.h"
+#include "study/pattern_file.h"
 
 namespace gregorian {
 
@@ -28,13 +29,13 @@ std::optional<double> accurateOptional(const std::optional<Real>& real) {
   return accurateValue(*real);
 }
 
-FeedResults feedResults(const Study& one, const Design& design,
+FeedResults feedResults(const Study& one, const StudyDesign& design,
                         const GregorianDesign& dimensions, std::size_t f,
                         const MeasuredPatterns& patterns) {
-  const Feed& feed = design.feeds[f];
+  const StudyFeed& feed = design.feeds[f];
   FeedResults results;
   results.feed = f;
-  if (feed.model == FeedModelKind::Beamwidth && feed.beamwidth && feed.level) {
+  if (feed.model == FeedLawKind::Beamwidth && feed.beamwidth && feed.level) {
     // As the dialog applies a typed feed to the design's aperture.
     ApertureDistribution aperture;
     tabulateAperture(dimensions, aperture);
@@ -62,7 +63,7 @@ FeedResults feedResults(const Study& one, const Design& design,
         "a phase centre offset needs a wavelength, and the feed has no angular pattern "
         "to give a frequency: no phase, blockage or aperture efficiency");
   }
-  if (feed.model == FeedModelKind::Measured && feed.file) {
+  if (feed.model == FeedLawKind::Measured && feed.file) {
     if (const MeasuredFeed* measured = patterns.find(feed.file->value))
       results.warnings = measured->pattern().notes;
   }
@@ -98,9 +99,9 @@ FeedResults feedResults(const Study& one, const Design& design,
 
 std::string MeasuredPatterns::load(const Study& study,
                                    const std::filesystem::path& folder) {
-  for (const Design& design : study.designs) {
-    for (const Feed& feed : design.feeds) {
-      if (feed.model != FeedModelKind::Measured || !feed.file) continue;
+  for (const StudyDesign& design : study.designs) {
+    for (const StudyFeed& feed : design.feeds) {
+      if (feed.model != FeedLawKind::Measured || !feed.file) continue;
       const std::string& name = feed.file->value;
       if (feeds_.count(name) != 0) continue;
       MeasuredPatternRead read = readMeasuredPattern((folder / name).string());
@@ -116,7 +117,7 @@ const MeasuredFeed* MeasuredPatterns::find(const std::string& name) const {
   return found == feeds_.end() ? nullptr : found->second.get();
 }
 
-std::shared_ptr<const FeedModel> feedModelOf(const Feed& feed,
+std::shared_ptr<const FeedModel> feedModelOf(const StudyFeed& feed,
                                              const MeasuredPatterns& patterns,
                                              double edgeAngleDeg) {
   const MeasuredFeed* measured = feed.file ? patterns.find(feed.file->value) : nullptr;
@@ -140,7 +141,7 @@ CombinationResults computeDesignResults(const Study& one,
   CombinationResults results;
   results.values = one;
   if (one.designs.empty()) return results;
-  const Design& design = one.designs.front();
+  const StudyDesign& design = one.designs.front();
   // The study refuses an f/D of 0, so no design keeps an earlier one's angle.
   const DesignInputs inputs{design.focalLength.value, design.diameter.value,
                             design.subDiameter.value, typedFOverD(design).value};

@@ -93,7 +93,7 @@ CombinationResults computeDesignResults(const Study& one,
 // seen from the phase centre, where a Gaussian feed given taper_angle =
 // "edge" has its taper.
 std::shared_ptr<const FeedModel> feedModelOf(
-    const Feed& feed, const MeasuredPatterns& patterns,
+    const StudyFeed& feed, const MeasuredPatterns& patterns,
     double edgeAngleDeg = std::numeric_limits<double>::quiet_NaN());
 
 // The obstruction and surface error the study gives every budget, in

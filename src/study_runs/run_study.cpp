@@ -8,12 +8,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "feeds/measured_feed.h"
 #include "format/record.h"
 #include "io/fatal_error.h"
 #include "io/shown_text.h"
 #include "report/outputs.h"
-#include "study/study_files.h"
+#include "study/pattern_file.h"
+#include "study/study_file_checks.h"
 #include "study/study_reader.h"
 #include "study_runs/dialog_runner.h"
 #include "study_runs/optimum_runner.h"

@@ -37,13 +37,13 @@ bool dialogLogOf(const Study& one, std::ostream& err,
                  std::string& logText) {
   Study shown = one;
   shown.log.value = kDiscardedLog;
-  for (Design& design : shown.designs) {
+  for (StudyDesign& design : shown.designs) {
     design.subTable.reset();
     design.subSpline.reset();
     design.mainTable.reset();
     design.mainSpline.reset();
-    std::erase_if(design.feeds, [](const Feed& feed) {
-      return feed.model != FeedModelKind::Beamwidth || feed.phaseCentreOffset;
+    std::erase_if(design.feeds, [](const StudyFeed& feed) {
+      return feed.model != FeedLawKind::Beamwidth || feed.phaseCentreOffset;
     });
   }
   const AnswerLines lines = answerLines(shown);

@@ -54,8 +54,8 @@ class StudyPlanner {
                           {},
                           false,
                           FileUse::Read});
-    for (const Design& design : context_.study.designs) {
-      for (const Feed& feed : design.feeds) {
+    for (const StudyDesign& design : context_.study.designs) {
+      for (const StudyFeed& feed : design.feeds) {
         if (feed.file) inStudy(*feed.file, "measured pattern", FileUse::Read);
       }
     }
@@ -123,7 +123,7 @@ FilePlan studyFilePlan(const StudyContext& context, StudyKind kind) {
   const auto none = [](std::string_view) { return false; };
   switch (kind) {
     case StudyKind::Dialog:
-      for (const Design& design : study.designs) {
+      for (const StudyDesign& design : study.designs) {
         for (const auto* exported : {&design.subTable, &design.subSpline,
                                      &design.mainTable, &design.mainSpline}) {
           if (exported->has_value()) planner.inStudy((*exported)->file, "export file");

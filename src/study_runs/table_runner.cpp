@@ -181,9 +181,10 @@ std::string chosenValues(const Study& study, const Combination& combination) {
 }
 
 bool hasExports(const Study& study) {
-  return std::any_of(study.designs.begin(), study.designs.end(), [](const Design& d) {
-    return d.subTable || d.subSpline || d.mainTable || d.mainSpline;
-  });
+  return std::any_of(study.designs.begin(), study.designs.end(),
+                     [](const StudyDesign& d) {
+                       return d.subTable || d.subSpline || d.mainTable || d.mainSpline;
+                     });
 }
 
 // The log of a trade study: what was studied and where the results are,

@@ -16,6 +16,7 @@
 #include "feeds/cosq_feed.h"
 #include "feeds/measured_feed.h"
 #include "geometry/conics.h"
+#include "study/pattern_file.h"
 
 namespace gregorian {
 namespace aperture_field_test {

@@ -10,6 +10,7 @@
 #include "feeds/cosq_feed.h"
 #include "feeds/gaussian_feed.h"
 #include "feeds/measured_feed.h"
+#include "study/pattern_file.h"
 
 namespace gregorian {
 namespace beam_test {

@@ -11,6 +11,7 @@
 #include "feeds/gaussian_feed.h"
 #include "feeds/measured_feed.h"
 #include "geometry/displaced_rays.h"
+#include "study/pattern_file.h"
 
 namespace gregorian {
 namespace efficiency_budget_test {

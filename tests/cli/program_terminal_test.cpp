@@ -19,6 +19,7 @@
 #include "support/child_process.h"
 #include "support/reference_pass.h"
 #include "support/session_runner.h"
+#include "support/study_texts.h"
 
 namespace gregorian {
 namespace program_terminal_test {
@@ -225,17 +226,8 @@ TEST_F(DialogTest, AtATerminalThatHangsUpMidTableTheRunEndsAtOnce) {
 // its own; no temporary of the results is left.
 TEST(StudyTerminalTest, AnInterruptEndsTheProgressBarsLine) {
   ScratchFolder folder;
-  std::ofstream(folder.path() / "big.toml") << R"(unit = "mm"
-[[design]]
-focal_length = 540
-diameter = 1800
-subreflector_diameter = 180
-feed_angle = { from = 100, to = 160, step = 0.0001 }
-  [[design.feed]]
-  model = "beamwidth"
-  beamwidth = 110
-  level = 12
-)";
+  std::ofstream(folder.path() / "big.toml")
+      << ringFocusStudyText("{ from = 100, to = 160, step = 0.0001 }") << kDialogFeed;
   Terminal terminal(folder.path(), {"study", "big.toml", "--threads", "1"}, true);
   const std::string bar = terminal.until(" combinations");
   EXPECT_NE(bar.find("\r["), std::string::npos) << bar;

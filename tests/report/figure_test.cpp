@@ -53,6 +53,10 @@ ApertureDistribution testAperture() {
   }
   a.feedBeamwidth = 110.0f;
   a.feedLevel = 12.0f;
+  // As the illumination hands them over: the dialog's law for that feed and
+  // its amplitude at the ring-focus design's half angle.
+  a.feedModel = dialogFeed({a.feedBeamwidth, a.feedLevel});
+  a.edgeAmplitude = a.feedModel->amplitude(ringFocusDesign().feedHalfAngle);
   a.feedExponent = 11.52271f;
   a.spilloverLossDb = -0.0704f;
   a.amplitudeTaperDb = -0.3968f;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "dialog_method/efficiency.h"
 #include "support/test_support.h"
 
 namespace gregorian {
@@ -97,6 +98,7 @@ TEST(TextReportWarningTest, ImpossibleFeedsAndFrequencies) {
     ApertureDistribution aperture;
     aperture.feedBeamwidth = c.beamwidth;
     aperture.feedLevel = c.level;
+    aperture.feedModel = dialogFeed({c.beamwidth, c.level});
     tagged.report.feedApplied(aperture, std::nullopt);
     EXPECT_EQ(warningsOf(tagged.transcript), c.warnings);
   }

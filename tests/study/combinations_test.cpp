@@ -70,7 +70,7 @@ TEST(CombinationsTest, EachDesignInTurnFirstKeySlowest) {
     const Study one = combinationStudy(study, combination);
     ASSERT_EQ(one.designs.size(), 1u);
     EXPECT_TRUE(one.axes.empty());
-    const Design& design = one.designs[0];
+    const StudyDesign& design = one.designs[0];
     const Chosen chosen{combination.design, one.surfaceRms->value,
                         design.focalLength.value,
                         design.feeds.empty() ? 0.0f : design.feeds[0].level->value,

@@ -71,7 +71,7 @@ main_spline         = { file = "main.champ", range = [180, 1800, 28] }
   EXPECT_FALSE(study.optimise.has_value());
   EXPECT_TRUE(study.axes.empty());
   ASSERT_EQ(study.designs.size(), 1u);
-  const Design& design = study.designs[0];
+  const StudyDesign& design = study.designs[0];
   EXPECT_EQ(design.focalLength.value, 540.0f);
   EXPECT_EQ(design.diameter.value, 1800.0f);
   EXPECT_EQ(design.subDiameter.value, 180.0f);
@@ -83,8 +83,8 @@ main_spline         = { file = "main.champ", range = [180, 1800, 28] }
   EXPECT_EQ(design.mainTable->range.start.value, 180.0f);
   EXPECT_EQ(design.mainSpline->file.value, "main.champ");
   ASSERT_EQ(design.feeds.size(), 4u);
-  const Feed& beamwidth = design.feeds[0];
-  EXPECT_EQ(beamwidth.model, FeedModelKind::Beamwidth);
+  const StudyFeed& beamwidth = design.feeds[0];
+  EXPECT_EQ(beamwidth.model, FeedLawKind::Beamwidth);
   EXPECT_EQ(beamwidth.beamwidth->value, 110.0f);
   EXPECT_EQ(beamwidth.level->value, 12.0f);
   EXPECT_EQ(beamwidth.phaseCentreOffset->value, -1.5f);
@@ -94,7 +94,7 @@ main_spline         = { file = "main.champ", range = [180, 1800, 28] }
   EXPECT_EQ(beamwidth.patterns[1].kind, PatternKind::Angular);
   EXPECT_EQ(beamwidth.patterns[1].frequency.value, 12.0f);
   EXPECT_TRUE(beamwidth.patterns[1].normalised);
-  EXPECT_EQ(design.feeds[1].model, FeedModelKind::Gaussian);
+  EXPECT_EQ(design.feeds[1].model, FeedLawKind::Gaussian);
   EXPECT_EQ(design.feeds[1].taperAngle->value, 60.0f);
   EXPECT_FALSE(design.feeds[1].beamwidth.has_value());
   EXPECT_EQ(design.feeds[2].q->value, 1.5f);

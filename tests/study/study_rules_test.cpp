@@ -35,16 +35,13 @@ TEST(StudyRulesTest, PhaseCentreOffsetInsideTheSubreflector) {
        "subreflector's vertex, 44.19229 in front of the feed point: it must lie inside "
        "the subreflector"},
       {"the design a list makes",
-       "unit = \"mm\"\n[[design]]\nfocal_length = 540\ndiameter = 1800\n"
-       "subreflector_diameter = 180\nfeed_angle = [120, 140]\n" +
-           feed + "phase_centre_offset = 40\n",
+       ringFocusStudyText("[120, 140]") + feed + "phase_centre_offset = 40\n",
        "s.toml:11:23: \"phase_centre_offset\" 40 puts the phase centre at or beyond the "
        "subreflector's vertex, 30.51667 in front of the feed point (design.1.feed_angle "
        "= 140): it must lie inside the subreflector"},
       {"a free design is the search's to avoid",
-       "unit = \"mm\"\noptimise = \"aperture_efficiency\"\n[[design]]\n"
-       "focal_length = 540\ndiameter = 1800\nsubreflector_diameter = 180\n"
-       "feed_angle = { min = 100, max = 140 }\n" +
+       "unit = \"mm\"\noptimise = \"aperture_efficiency\"\n" +
+           std::string(kRingFocusTable) + "feed_angle = { min = 100, max = 140 }\n" +
            feed + "phase_centre_offset = 40\n",
        ""},
   };

@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "study/study_reader.h"
+#include "support/study_texts.h"
 
 namespace gregorian {
 
 // The top of a study and one complete design, to which a case appends its
 // own lines (the design's table stays open).
-inline constexpr std::string_view kOneDesign =
-    "unit = \"mm\"\n"
-    "[[design]]\n"
-    "focal_length = 540\n"
-    "diameter = 1800\n"
-    "subreflector_diameter = 180\n"
-    "feed_angle = 120\n";
+inline const std::string kOneDesign = ringFocusStudyText();
 
 // The study of text (named "s.toml"), failing the test on any error.
 inline Study readValid(std::string_view text,

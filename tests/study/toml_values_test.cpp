@@ -52,7 +52,7 @@ TEST(OverrideTest, LaterArgumentsWorkOnWhatEarlierOnesLeft) {
   const Study study = readValid(
       kTwoDesigns, {"design.1.feed.1.level=3", "design.1.feed.1={model=\"cosq\", q=2}",
                     "design.2.machining=[0, 12, 2]", "machining=[0, 12, 3]", "q=4"});
-  EXPECT_EQ(study.designs[0].feeds[0].model, FeedModelKind::CosQ);
+  EXPECT_EQ(study.designs[0].feeds[0].model, FeedLawKind::CosQ);
   EXPECT_FALSE(study.designs[0].feeds[0].level.has_value());
   EXPECT_EQ(study.designs[0].feeds[0].q->value, 4.0f);
   EXPECT_EQ(study.designs[1].machining->step.value, 3.0f);

@@ -12,6 +12,7 @@
 
 #include "cli/program.h"
 #include "support/session_runner.h"
+#include "support/study_texts.h"
 
 namespace gregorian {
 namespace optimum_runner_test {
@@ -20,21 +21,8 @@ namespace fs = std::filesystem;
 
 // The ring-focus example's design and first feed, with one or two values
 // left free.
-constexpr const char* kDesign = R"(unit = "mm"
-[[design]]
-focal_length = 540
-diameter = 1800
-subreflector_diameter = 180
-feed_angle = 120
-  [[design.feed]]
-  model = "beamwidth"
-  beamwidth = 110
-  level = 12
-    [[design.feed.pattern]]
-    kind = "angular"
-    frequency = 12
-    range = [0, 1, 0.5]
-)";
+const std::string kDesign =
+    ringFocusStudyText() + std::string(kDialogFeed) + std::string(kAngularPattern);
 
 class StudyOptimumTest : public testing::Test {
  protected:
@@ -142,13 +130,7 @@ TEST_F(StudyOptimumTest, OptimaOnTheEdgeLandOnTheBound) {
 // lies on the edge taper = 15, its feed angle inside (0.909384 at 116.79
 // degrees, where a search that stopped short of the edge gave 0.908960).
 TEST_F(StudyOptimumTest, AnEdgeOptimumOfTwoFreeValues) {
-  std::ofstream(folder_.path() / "o.toml") << R"(unit = "mm"
-[[design]]
-focal_length = 540
-diameter = 1800
-subreflector_diameter = 180
-feed_angle = 120
-  [[design.feed]]
+  std::ofstream(folder_.path() / "o.toml") << ringFocusStudyText() + R"(  [[design.feed]]
   model = "gaussian"
   taper = 12
   taper_angle = 60

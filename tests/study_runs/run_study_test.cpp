@@ -21,6 +21,7 @@
 #include "cli/program.h"
 #include "support/child_process.h"
 #include "support/session_runner.h"
+#include "support/study_texts.h"
 
 namespace gregorian {
 namespace run_study_test {
@@ -126,19 +127,10 @@ TEST(StudyRunTest, OptionsReachTheDialogRun) {
 
 // A ring-focus design with an export and a feed: what the refusals below
 // change.
-constexpr const char* kStudy =
-    "log = \"s.log\"\n"
-    "unit = \"mm\"\n"
-    "[[design]]\n"
-    "focal_length = 540\n"
-    "diameter = 1800\n"
-    "subreflector_diameter = 180\n"
-    "feed_angle = 120\n"
-    "subreflector_table = { file = \"sub.tab\", range = [0, 180, 19] }\n"
-    "  [[design.feed]]\n"
-    "  model = \"beamwidth\"\n"
-    "  beamwidth = 110\n"
-    "  level = 12\n";
+const std::string kStudy =
+    "log = \"s.log\"\n" + ringFocusStudyText() +
+    "subreflector_table = { file = \"sub.tab\", range = [0, 180, 19] }\n" +
+    std::string(kDialogFeed);
 
 // Whatever is wrong, the study is refused with one line before any file is
 // created or changed: the folder holds what it held, byte for byte.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/session_runner.h"
+#include "support/study_texts.h"
 
 namespace gregorian {
 namespace study_budget_test {
@@ -48,20 +49,9 @@ std::string ringFocusStudy(const std::string& extra = "") {
   return extra +
          "unit = \"mm\"\n"
          "surface_rms = 0.5\n"
-         "blockage_diameter = 900\n"
-         "[[design]]\n"
-         "focal_length = 540\n"
-         "diameter = 1800\n"
-         "subreflector_diameter = 180\n"
-         "feed_angle = 120\n"
-         "  [[design.feed]]\n"
-         "  model = \"beamwidth\"\n"
-         "  beamwidth = 110\n"
-         "  level = 12\n"
-         "    [[design.feed.pattern]]\n"
-         "    kind = \"angular\"\n"
-         "    frequency = 12\n"
-         "    range = [0, 1, 0.5]\n";
+         "blockage_diameter = 900\n" +
+         std::string(kRingFocusTable) + "feed_angle = 120\n" + std::string(kDialogFeed) +
+         std::string(kAngularPattern);
 }
 
 bool hasLine(const std::string& text, const std::string& line) {
@@ -159,12 +149,7 @@ std::string measuredStudy(const fs::path& folder, double lastDeg) {
     table += row;
   }
   writeFile(folder / "horn.txt", table);
-  return "unit = \"mm\"\n"
-         "[[design]]\n"
-         "focal_length = 540\n"
-         "diameter = 1800\n"
-         "subreflector_diameter = 180\n"
-         "feed_angle = 120\n"
+  return ringFocusStudyText() +
          "  [[design.feed]]\n"
          "  model = \"measured\"\n"
          "  file = \"horn.txt\"\n";
@@ -216,12 +201,7 @@ TEST(StudyBudgetTest, AMeasuredTableSaysWhereItEnds) {
 // the patterns in patterns.
 std::string gaussianStudy(const std::string& designKeys, const std::string& feedKeys,
                           const std::string& patterns) {
-  return "unit = \"mm\"\n"
-         "[[design]]\n"
-         "focal_length = 540\n"
-         "diameter = 1800\n"
-         "subreflector_diameter = 180\n" +
-         designKeys +
+  return "unit = \"mm\"\n" + std::string(kRingFocusTable) + designKeys +
          "  [[design.feed]]\n"
          "  model = \"gaussian\"\n"
          "  taper = 12\n" +

@@ -13,6 +13,7 @@
 
 #include "cli/program.h"
 #include "support/session_runner.h"
+#include "support/study_texts.h"
 
 namespace gregorian {
 namespace table_runner_test {
@@ -96,22 +97,14 @@ void expectFirstFeedInputs(const std::map<std::string, std::string>& cells,
 
 // 15 combinations of two keys, two feeds each (the dialog's law and a
 // Gaussian beam), one angular pattern on the first.
-constexpr const char* kTrade = R"(log = "t.log"
-unit = "mm"
-[[design]]
-focal_length = 540
-diameter = 1800
-subreflector_diameter = 180
-feed_angle = [100, 110, 120, 130, 140]
-  [[design.feed]]
+const std::string kTrade = "log = \"t.log\"\n" +
+                           ringFocusStudyText("[100, 110, 120, 130, 140]") +
+                           R"(  [[design.feed]]
   model = "beamwidth"
   beamwidth = 110
   level = { from = 10, to = 14, step = 2 }
-    [[design.feed.pattern]]
-    kind = "angular"
-    frequency = 12
-    range = [0, 1, 0.5]
-  [[design.feed]]
+)" + std::string(kAngularPattern) +
+                           R"(  [[design.feed]]
   model = "gaussian"
   taper = 12
   taper_angle = 55

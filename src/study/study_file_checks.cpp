@@ -1,4 +1,4 @@
-#include "study/study_files.h"
+#include "study/study_file_checks.h"
 
 #include <algorithm>
 #include <map>
@@ -19,8 +19,8 @@ std::vector<StudyError> checkStudyFiles(const Study& study,
   std::vector<StudyError> errors;
   // Each pattern file is checked once, however many feeds read it.
   std::map<std::string, std::string> patternFaults;
-  for (const Design& design : study.designs) {
-    for (const Feed& feed : design.feeds) {
+  for (const StudyDesign& design : study.designs) {
+    for (const StudyFeed& feed : design.feeds) {
       if (!feed.file) continue;
       const std::string& name = feed.file->value;
       auto [known, fresh] = patternFaults.try_emplace(name);

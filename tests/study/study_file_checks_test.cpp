@@ -1,4 +1,4 @@
-#include "study/study_files.h"
+#include "study/study_file_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "support/session_runner.h"
 
 namespace gregorian {
-namespace study_files_test {
+namespace study_file_checks_test {
 
 namespace fs = std::filesystem;
 
@@ -68,5 +68,5 @@ TEST_F(StudyFilesTest, MeasuredPatternFileGoesToItsReader) {
   EXPECT_EQ(read, std::vector<fs::path>{folder_.path() / "horn.pat"});
 }
 
-}  // namespace study_files_test
+}  // namespace study_file_checks_test
 }  // namespace gregorian
