@@ -205,11 +205,19 @@ PatternText FigureReport::angularText(const AngularPattern& pattern) const {
   text.figure = feedText();
   const Directivity& d = pattern.directivity;
   append(text.figure.warnings, frequencyWarnings(d));
+  const float subDiameter = design_ ? design_->subDiameter : std::nanf("");
   if (beam_) {
     append(text.figure.warnings, beamWarnings(d.frequencyGHz, *beam_));
     append(text.figure.warnings, opticsWarnings(d.frequencyGHz, *beam_));
+  } else {
+    const double wavelength = static_cast<double>(d.wavelength);
+    append(text.figure.warnings,
+           patternOpticsWarnings(d.frequencyGHz,
+                                 static_cast<double>(subDiameter) / wavelength,
+                                 static_cast<double>(d.mainDiameter) / wavelength));
   }
-  text.figure.about.insert(text.figure.about.begin(), frequencyLine(d) + ".");
+  text.figure.about.insert(text.figure.about.begin(),
+                           frequencyLine(d, subDiameter) + ".");
   if (beam_) text.figure.otherFigures.push_back(beamLine(*beam_) + ".");
   const std::string directivity =
       "Directivity " + plot::shownFixed(static_cast<double>(d.directivityDb), 2) +

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "accurate/accurate_pattern.h"
 #include "dialog_method/angular.h"
@@ -95,6 +96,59 @@ FedDesign ringFocusFed(float beamwidth, float level) {
   tabulateAperture(fed.design, fed.aperture);
   illuminate(dialogFeed, {beamwidth, level}, fed.design.feedHalfAngle, fed.aperture);
   return fed;
+}
+
+// An angular picture gives both reflectors in wavelengths and, below the
+// budget's threshold of geometric optics, marks the size and warns, with or
+// without the budget's beam.
+TEST(FigureReportTest, AnAngularPictureGivesItsReflectorsInWavelengths) {
+  struct Case {
+    const char* name;
+    float frequencyGHz;
+    float wavelength;  // mm, c/f
+    std::vector<std::string> shown;
+    bool warned;
+  };
+  // By hand: 1800/24.98271 = 72.05, 180/24.98271 = 7.20; 1800/0.9993082 =
+  // 1801.25, 180/0.9993082 = 180.12.
+  const std::vector<Case> cases = {
+      {"README example at 12 GHz",
+       12.0f,
+       24.98271f,
+       {"D = 1800.000 mm = 72.05 wavelengths, Ds = 180.000 mm = 7.20 wavelengths (under "
+        "about 10: see the warning)",
+        "Warning: at 12 GHz the subreflector is 7.2 and the main reflector 72 "
+        "wavelengths across, under about 10"},
+       true},
+      {"at 300 GHz",
+       300.0f,
+       0.9993082f,
+       {"D = 1800.000 mm = 1801.25 wavelengths, Ds = 180.000 mm = 180.12 wavelengths."},
+       false},
+  };
+  for (const Case& c : cases) {
+    const FedDesign fed = ringFocusFed(110.0f, 12.0f);
+    MemoryFiles files;
+    FigureReport report("pics");
+    report.start(files);
+    report.design(fed.design);
+    report.feedApplied(fed.aperture, std::nullopt);
+    AngularPattern pattern;
+    pattern.directivity.frequencyGHz = c.frequencyGHz;
+    pattern.directivity.mainDiameter = 1800.0f;
+    pattern.directivity.unit = *lengthUnitFor(3);
+    pattern.directivity.wavelength = c.wavelength;
+    pattern.range = makeSteppedRange(0.0f, 1.0f, 0.5f, kTableSlack);
+    report.directivity(pattern.directivity, std::nullopt);
+    report.beginAngularTable(pattern);
+    for (const float angle : {0.0f, 0.5f, 1.0f}) report.angularRow({angle, -angle});
+    report.endAngularTable();
+    const std::string svg = readText(files.committed["pics/03-pattern-angular.svg"]);
+    for (const std::string& text : c.shown)
+      EXPECT_NE(svg.find(text), std::string::npos) << c.name << ": " << text;
+    EXPECT_EQ(svg.find("wavelengths across") != std::string::npos, c.warned) << c.name;
+    EXPECT_EQ(svg.find("see the warning") != std::string::npos, c.warned) << c.name;
+  }
 }
 
 // A U-space table that does not reach the main beam is referred, as the log
