@@ -16,6 +16,7 @@ constexpr std::string_view kStyle =
     "figcaption { font-size: 0.9em; color: #404040; margin-bottom: 0.3em; }\n"
     "svg { max-width: 100%; height: auto; }\n"
     ".warning { color: #8a1c1c; font-weight: bold; margin: 0.3em 0; }\n"
+    ".flag { color: #8a1c1c; font-weight: bold; }\n"
     ".elided { font-style: italic; color: #404040; margin: 0.3em 0; }\n"
     "</style>\n";
 
@@ -175,7 +176,13 @@ void SessionPage::appendFigure(const PageFigure& figure) {
   appendLink(contents_, "#" + anchor, figure.title);
   contents_ += " (";
   plot::appendEscaped(contents_, figure.svgName.substr(0, figure.svgName.rfind('.')));
-  contents_ += ")</li>\n";
+  if (!figure.feed.empty()) {
+    contents_ += "; ";
+    plot::appendEscaped(contents_, figure.feed);
+  }
+  contents_ += ")";
+  if (figure.warned) contents_ += " <span class=\"flag\">with warnings</span>";
+  contents_ += "</li>\n";
 
   body_ += "<figure id=\"";
   plot::appendEscaped(body_, anchor);

@@ -31,6 +31,11 @@ struct PageFigure {
   // Rows of the table the picture draws, all of them in the CSV; -1 for a
   // picture of no table.
   std::int64_t tableRows = -1;
+  // The feed it belongs to as the contents name it ("feed 110.00°/12.00
+  // dB"); empty for a picture of no feed.
+  std::string feed{};
+  // It carries warnings: the contents flag it.
+  bool warned = false;
 };
 
 class SessionPage {

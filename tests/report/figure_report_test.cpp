@@ -243,12 +243,17 @@ TEST(FigureReportTest, WarningsStandOnThePicturesAndThePage) {
   EXPECT_LT(losses, warned);
   EXPECT_LT(warned, page.find("<figure id=\"fig-02-aperture\""));
   EXPECT_NE(page.find("<p class=\"warning\">" + frequencyWarning), std::string::npos);
-  // The title names the log; a list of contents leads to each picture.
+  // The title names the log; a list of contents leads to each picture,
+  // naming its feed and flagging those that carry warnings.
   EXPECT_NE(page.find("<title>gregorian session: report log run &lt;1&gt;.log</title>"),
             std::string::npos);
-  for (const char* item : {"<a href=\"#fig-01-design\">Design cross-section</a>",
-                           "<a href=\"#fig-02-aperture\">Aperture illumination</a>",
-                           "<a href=\"#fig-03-pattern-angular\">Angular pattern</a>"}) {
+  for (const char* item :
+       {"<li><a href=\"#fig-01-design\">Design cross-section</a> (01-design)</li>",
+        "<li><a href=\"#fig-02-aperture\">Aperture illumination</a> (02-aperture; feed "
+        "0.00\u00b0/12.00 dB) <span class=\"flag\">with warnings</span></li>",
+        "<li><a href=\"#fig-03-pattern-angular\">Angular pattern</a> "
+        "(03-pattern-angular; "
+        "feed 0.00\u00b0/12.00 dB) <span class=\"flag\">with warnings</span></li>"}) {
     EXPECT_NE(page.find(item), std::string::npos) << item;
   }
 }
