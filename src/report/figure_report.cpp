@@ -193,7 +193,8 @@ void FigureReport::beginUSpaceTable(const USpaceTable& table) {
 }
 
 void FigureReport::uSpaceRow(const PatternRow& row) {
-  pattern_->addRow(row.x, row.amplitudeDb);
+  // The row's log line is on the page already: the lines around it stay.
+  page_.keepAround(pattern_->addRow(row.x, row.amplitudeDb));
 }
 
 void FigureReport::endUSpaceTable() {
@@ -278,7 +279,7 @@ void FigureReport::beginAngularTable(const AngularPattern& pattern) {
 }
 
 void FigureReport::angularRow(const PatternRow& row) {
-  pattern_->addRow(row.x, row.amplitudeDb);
+  page_.keepAround(pattern_->addRow(row.x, row.amplitudeDb));
 }
 
 void FigureReport::endAngularTable() {
