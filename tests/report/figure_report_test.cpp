@@ -236,6 +236,13 @@ TEST(FigureReportTest, WarningsStandOnThePicturesAndThePage) {
               std::string::npos);
     EXPECT_NE(svg.find("Feed: beamwidth 0.00\u00b0 at 12.00 dB"), std::string::npos);
   }
+  // Lengths on an axis name their unit: the typed one, which the dialog
+  // names only later.
+  const std::string design = readText(files.committed["pics/01-design.svg"]);
+  EXPECT_NE(design.find("\u03c1, distance from the axis (typed unit)"),
+            std::string::npos);
+  EXPECT_NE(design.find("z, height above the main reflector's vertex plane (typed unit)"),
+            std::string::npos);
   // On the page, after the text of the result they concern.
   const std::size_t losses = page.find("Spillover Loss dB");
   const std::size_t warned = page.find("<p class=\"warning\">" + feedWarning);
@@ -306,6 +313,9 @@ TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
   }
   const std::string angular = readText(files.committed["pics/04-pattern-angular.svg"]);
   EXPECT_NE(angular.find(beamText), std::string::npos);
+  EXPECT_NE(readText(files.committed["pics/02-aperture.svg"])
+                .find("aperture radius (typed unit)"),
+            std::string::npos);
   // The dialog's own directivity stays, named as the method's.
   EXPECT_NE(angular.find("Directivity "), std::string::npos);
   EXPECT_EQ(readText(files.committed["pics/03-pattern-uspace.svg"]).find("Accurate beam"),
