@@ -66,17 +66,25 @@ Candidate candidate(Point at, const std::string& text, TextStyle style) {
 const Candidate& best(const std::vector<Candidate>& candidates, const Placement& room) {
   std::size_t chosen = 0;
   int fewest = -1;
+  int fewestCrossings = 0;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     int conflicts = room.conflicts(candidates[i].box);
     for (const Segment& l : candidates[i].leaders) conflicts += room.conflicts(l.a, l.b);
     for (const Segment& l : candidates[i].lines) conflicts += room.conflicts(l.a, l.b);
     for (const Segment& g : candidates[i].guides)
       conflicts += room.guideConflicts(g.a, g.b);
-    if (fewest < 0 || conflicts < fewest) {
+    // A leader across a curve is worse than none, but better than a text
+    // on anything.
+    int crossings = 0;
+    for (const Segment& l : candidates[i].leaders)
+      crossings += room.leaderConflicts(l.a, l.b);
+    if (fewest < 0 || conflicts < fewest ||
+        (conflicts == fewest && crossings < fewestCrossings)) {
       fewest = conflicts;
+      fewestCrossings = crossings;
       chosen = i;
     }
-    if (conflicts == 0) break;
+    if (conflicts == 0 && crossings == 0) break;
   }
   return candidates[chosen];
 }

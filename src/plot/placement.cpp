@@ -125,6 +125,41 @@ int Placement::conflicts(const Box& box) const {
   return count;
 }
 
+namespace {
+
+// Whether the segments p-q and r-s cross or touch.
+bool segmentsMeet(Point p, Point q, Point r, Point s) {
+  const auto side = [](Point o, Point a, Point b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  const double d1 = side(r, s, p);
+  const double d2 = side(r, s, q);
+  const double d3 = side(p, q, r);
+  const double d4 = side(p, q, s);
+  return ((d1 <= 0.0 && d2 >= 0.0) || (d1 >= 0.0 && d2 <= 0.0)) &&
+         ((d3 <= 0.0 && d4 >= 0.0) || (d3 >= 0.0 && d4 <= 0.0));
+}
+
+}  // namespace
+
+int Placement::leaderConflicts(Point a, Point b) const {
+  int count = 0;
+  // The leader starts on its mark, which may lie on a curve: only beyond
+  // the mark's room does a curve count.
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  if (length <= 2.0 * kLineEndRoom) return count;
+  const double t = kLineEndRoom / length;
+  const Point from{a.x + t * dx, a.y + t * dy};
+  for (const Segment& s : segments_) {
+    // A dot (a row alone) is a box's business, not a line's.
+    if (s.a.x == s.b.x && s.a.y == s.b.y) continue;
+    count += segmentsMeet(from, b, s.a, s.b) ? 1 : 0;
+  }
+  return count;
+}
+
 int Placement::conflicts(Point a, Point b) const {
   // A line may end at a marker or a text of what it measures or points to:
   // only its inner part counts.

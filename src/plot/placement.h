@@ -63,6 +63,8 @@ class Placement {
   // How many placed boxes the line a-b (a leader or an extension line)
   // would cross.
   int conflicts(Point a, Point b) const;
+  // How many curve segments a leader a-b would cross, past its mark.
+  int leaderConflicts(Point a, Point b) const;
   // The same for a dimension line, other dimension lines counting too.
   int guideConflicts(Point a, Point b) const;
 

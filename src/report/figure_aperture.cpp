@@ -127,7 +127,7 @@ void writeApertureFigure(const ApertureDistribution& aperture,
   plot::Chart chart;
   chart.title = kTitle;
   chart.warnings = shownWarnings(text.warnings);
-  chart.x = {"aperture radius", 0.0, rim, false};
+  chart.x = {"aperture radius (typed unit)", 0.0, rim, false};
   chart.y.label = "amplitude relative to its largest value (dB)";
   plot::Curve curve;
   curve.label = "aperture amplitude";

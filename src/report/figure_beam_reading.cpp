@@ -80,6 +80,7 @@ void BeamReading::seekAxis(double a, double dB) {
   if (a <= axisTolerance_) {
     if (!std::isfinite(dB)) return stop("the row on the axis has no finite value");
     figures_.peak = TableBeam::At{0.0, dB};
+    marks_ |= 1u << 0;
     stage_ = Stage::MainLobe;
     approached_ = rows_ > 0;
     rows_ = 1;
@@ -106,6 +107,7 @@ void BeamReading::readHalfPower(double a, double dB) {
     const double level = peak + kHalfPowerDb;
     const double t = (level - r1.dB) / (dB - r1.dB);
     figures_.halfPower = TableBeam::At{r1.x + t * (a - r1.x), level};
+    marks_ |= 1u << 1;
     stage_ = Stage::SeekingNull;
   }
 }
@@ -127,6 +129,7 @@ void BeamReading::readFirstNull(double a, double dB) {
     at = std::max(r1.x - m1 * (a - r1.x) / (m2 - m1), r0.x);
   }
   figures_.firstNull = TableBeam::At{at, r1.dB};
+  marks_ |= 1u << 2;
   stage_ = Stage::SeekingSidelobe;
 }
 
@@ -135,6 +138,7 @@ void BeamReading::readFirstSidelobe(double a, double dB) {
   const Row& r1 = last_[1];
   if (!(dB < r1.dB)) return;
   figures_.firstSidelobe = parabolaTop(r0.x, r0.dB, r1.x, r1.dB, a, dB);
+  marks_ |= 1u << 3;
   stage_ = Stage::SeekingPeakSidelobe;
 }
 
@@ -146,7 +150,10 @@ void BeamReading::readPeakSidelobe(double a, double dB) {
   const TableBeam::At top = parabolaTop(r0.x, r0.dB, r1.x, r1.dB, a, dB);
   const double highest =
       figures_.peakSidelobe ? figures_.peakSidelobe->dB : figures_.firstSidelobe->dB;
-  if (top.dB > highest) figures_.peakSidelobe = top;
+  if (top.dB > highest) {
+    figures_.peakSidelobe = top;
+    marks_ |= 1u << 4;
+  }
 }
 
 TableBeam BeamReading::figures() const {

@@ -45,6 +45,16 @@ class BeamReading {
 
   TableBeam figures() const;
 
+  // The figures read or read anew since the last call, bit k for the k-th
+  // of peak, half-power point, first null, first sidelobe and peak
+  // sidelobe; the row that completed them lies within a row or two of
+  // each.
+  unsigned takeMarks() {
+    const unsigned marks = marks_;
+    marks_ = 0;
+    return marks;
+  }
+
  private:
   enum class Stage {
     SeekingAxis,
@@ -73,6 +83,7 @@ class BeamReading {
   int rows_ = 0;             // rows kept in last_, at most three
   bool approached_ = false;  // rows ran towards the axis before it
   Row last_[3];              // the latest row last
+  unsigned marks_ = 0;
 };
 
 // Half of the power: 20 log10(1/sqrt 2).

@@ -13,6 +13,12 @@ namespace gregorian {
 
 namespace {
 
+// A design's lengths are in the unit it was typed in, which the dialog
+// names only later (at a frequency or an export): the axes say so.
+constexpr const char* kRhoLabel = "\u03c1, distance from the axis (typed unit)";
+constexpr const char* kZLabel =
+    "z, height above the main reflector's vertex plane (typed unit)";
+
 // Points per surface half: smooth at any size the picture is drawn.
 constexpr int kSurfaceSamples = 121;
 // Room around the whole drawing for the dimension lines and their text, as a
@@ -275,10 +281,8 @@ plot::Chart wholeView(const GregorianDesign& design, const CrossSection& section
   plot::Chart chart;
   chart.title = "The antenna to scale";
   chart.equalScale = true;
-  chart.x = {"\u03c1, distance from the axis", e.xMin - 1.5 * margin, e.xMax + margin,
-             false};
-  chart.y = {"z, height above the main reflector's vertex plane", e.yMin - 2.0 * margin,
-             e.yMax + 2.0 * margin, false};
+  chart.x = {kRhoLabel, e.xMin - 1.5 * margin, e.xMax + margin, false};
+  chart.y = {kZLabel, e.yMin - 2.0 * margin, e.yMax + 2.0 * margin, false};
   chart.curves = sectionCurves(design, section);
   chart.markers = sectionMarkers(section);
   chart.dimensions = wholeDimensions(design, section, e, margin);
@@ -303,8 +307,8 @@ plot::Chart feedRegionView(const GregorianDesign& design, const CrossSection& se
   chart.title = "The feed and the subreflector, enlarged";
   chart.equalScale = true;
   chart.maxHeight = kZoomHeight;
-  chart.x = {"\u03c1, distance from the axis", lo, hi, false};
-  chart.y = {"z, height above the main reflector's vertex plane", bottom, top, false};
+  chart.x = {kRhoLabel, lo, hi, false};
+  chart.y = {kZLabel, bottom, top, false};
   chart.curves = sectionCurves(design, section);
   for (plot::Curve& c : chart.curves) c.label.clear();
   chart.markers = sectionMarkers(section);

@@ -67,7 +67,7 @@ bool PatternFigure::drawn(float x) const {
   return kind_ == PatternKind::USpace || std::fabs(x) <= kForwardLimitDeg;
 }
 
-void PatternFigure::addRow(float x, float dB) {
+unsigned PatternFigure::addRow(float x, float dB) {
   line_.clear();
   plot::appendShortest(line_, x);
   line_ += ',';
@@ -78,7 +78,7 @@ void PatternFigure::addRow(float x, float dB) {
   ++rows_;
   if (!drawn(x)) {
     ++rearRows_;
-    return;
+    return 0;
   }
   if (!std::isfinite(dB)) {
     ++nonFiniteRows_;
@@ -93,6 +93,7 @@ void PatternFigure::addRow(float x, float dB) {
   } else {
     beam_.add(static_cast<double>(x), static_cast<double>(dB));
   }
+  return beam_.takeMarks();
 }
 
 // The plotted dB range, or when there is none a default range and a

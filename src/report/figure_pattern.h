@@ -64,7 +64,9 @@ class PatternFigure {
                 std::ostream& csv);
 
   // One row, the same float values that the table prints; also its CSV row.
-  void addRow(float x, float dB);
+  // Returns the beam figures this row read (BeamReading::takeMarks), 0 for
+  // none or for a table read at its end.
+  unsigned addRow(float x, float dB);
 
   void finish(const PatternText& text, std::ostream& svg);
 

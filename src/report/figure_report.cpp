@@ -45,15 +45,25 @@ FigureReport::PictureFiles FigureReport::startPicture(std::string_view kind) {
 }
 
 void FigureReport::finishPicture(PictureFiles& files, std::string_view title,
-                                 const std::string& svg, std::int64_t tableRows) {
+                                 const std::string& svg, std::string feed,
+                                 const std::vector<std::string>& warnings,
+                                 std::int64_t tableRows) {
   const std::unique_ptr<ReportFile> svgFile =
       files_->create(folder_ / files.svgName, "picture file");
   svgFile->stream() << svg;
   svgFile->commit();
   files.csv->commit();
   files.csv.reset();
-  page_.appendFigure({std::string(title), svg, files.svgName, files.csvName, tableRows});
+  page_.appendFigure({std::string(title), svg, files.svgName, files.csvName, tableRows,
+                      std::move(feed), !warnings.empty()});
   writePage();
+}
+
+std::string FigureReport::feedName() const {
+  if (!feed_) return {};
+  return "feed " + degreesText(feed_->aperture.feedBeamwidth, 2) + "/" +
+         plot::shownFixed(static_cast<double>(std::fabs(feed_->aperture.feedLevel)), 2) +
+         " dB";
 }
 
 void FigureReport::writePage() {
@@ -91,7 +101,7 @@ void FigureReport::design(const GregorianDesign& design) {
   text.about.clear();
   std::ostringstream svg;
   writeDesignFigure(design, text, svg, files.csv->stream());
-  finishPicture(files, "Design cross-section", svg.str());
+  finishPicture(files, "Design cross-section", svg.str(), {}, text.warnings);
 }
 
 void FigureReport::feedApplied(const ApertureDistribution& aperture,
@@ -111,7 +121,7 @@ void FigureReport::feedApplied(const ApertureDistribution& aperture,
   std::ostringstream svg;
   writeApertureFigure(aperture, design_.value_or(GregorianDesign{}), text, svg,
                       files.csv->stream());
-  finishPicture(files, "Aperture illumination", svg.str());
+  finishPicture(files, "Aperture illumination", svg.str(), feedName(), text.warnings);
 }
 
 // Why a pattern table of the current feed is not drawn as a result, or
@@ -183,14 +193,16 @@ void FigureReport::beginUSpaceTable(const USpaceTable& table) {
 }
 
 void FigureReport::uSpaceRow(const PatternRow& row) {
-  pattern_->addRow(row.x, row.amplitudeDb);
+  // The row's log line is on the page already: the lines around it stay.
+  page_.keepAround(pattern_->addRow(row.x, row.amplitudeDb));
 }
 
 void FigureReport::endUSpaceTable() {
   std::ostringstream svg;
   pattern_->finish(uSpace_, svg);
   pattern_.reset();
-  finishPicture(open_, "U-space pattern", svg.str(), openRows_);
+  finishPicture(open_, "U-space pattern", svg.str(), feedName(), uSpace_.figure.warnings,
+                openRows_);
 }
 
 void FigureReport::directivity(const Directivity& directivity,
@@ -205,11 +217,19 @@ PatternText FigureReport::angularText(const AngularPattern& pattern) const {
   text.figure = feedText();
   const Directivity& d = pattern.directivity;
   append(text.figure.warnings, frequencyWarnings(d));
+  const float subDiameter = design_ ? design_->subDiameter : std::nanf("");
   if (beam_) {
     append(text.figure.warnings, beamWarnings(d.frequencyGHz, *beam_));
     append(text.figure.warnings, opticsWarnings(d.frequencyGHz, *beam_));
+  } else {
+    const double wavelength = static_cast<double>(d.wavelength);
+    append(text.figure.warnings,
+           patternOpticsWarnings(d.frequencyGHz,
+                                 static_cast<double>(subDiameter) / wavelength,
+                                 static_cast<double>(d.mainDiameter) / wavelength));
   }
-  text.figure.about.insert(text.figure.about.begin(), frequencyLine(d) + ".");
+  text.figure.about.insert(text.figure.about.begin(),
+                           frequencyLine(d, subDiameter) + ".");
   if (beam_) text.figure.otherFigures.push_back(beamLine(*beam_) + ".");
   const std::string directivity =
       "Directivity " + plot::shownFixed(static_cast<double>(d.directivityDb), 2) +
@@ -259,20 +279,29 @@ void FigureReport::beginAngularTable(const AngularPattern& pattern) {
 }
 
 void FigureReport::angularRow(const PatternRow& row) {
-  pattern_->addRow(row.x, row.amplitudeDb);
+  page_.keepAround(pattern_->addRow(row.x, row.amplitudeDb));
 }
 
 void FigureReport::endAngularTable() {
   std::ostringstream svg;
-  pattern_->finish(angularText(angular_), svg);
+  const PatternText text = angularText(angular_);
+  pattern_->finish(text, svg);
   pattern_.reset();
-  finishPicture(open_, "Angular pattern", svg.str(), angular_.range.rows());
+  finishPicture(open_, "Angular pattern", svg.str(), feedName(), text.figure.warnings,
+                angular_.range.rows());
 }
 
 void FigureReport::beginSweep(const SweepRequest& request) {
   open_ = startPicture(request.choice == SweepChoice::Beamwidth ? "sweep-beamwidth"
                                                                 : "sweep-level");
   const std::int32_t rows = request.range.rows();
+  // The swept quantity varies; the page names the one held.
+  sweepFeed_ =
+      request.choice == SweepChoice::Beamwidth
+          ? "feed beamwidths at " +
+                plot::shownFixed(static_cast<double>(std::fabs(request.fixedValue)), 2) +
+                " dB"
+          : "feed levels at " + degreesText(request.fixedValue, 2);
   sweep_ = std::make_unique<SweepFigure>(
       request.choice, request.fixedValue, rows, request.range.at(0),
       request.range.at(rows > 0 ? rows - 1 : 0), open_.csv->stream());
@@ -282,10 +311,11 @@ void FigureReport::sweepRow(const SweepRow& row) { sweep_->addRow(row); }
 
 void FigureReport::endSweep() {
   std::ostringstream svg;
-  sweep_->finish(designText(), svg);
+  const FigureText text = designText();
+  sweep_->finish(text, svg);
   const std::int64_t rows = sweep_->rows();
   sweep_.reset();
-  finishPicture(open_, "Illumination losses", svg.str(), rows);
+  finishPicture(open_, "Illumination losses", svg.str(), sweepFeed_, text.warnings, rows);
 }
 
 void FigureReport::exportWritten(const ExportSummary& summary) {

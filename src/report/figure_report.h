@@ -64,8 +64,12 @@ class FigureReport final : public Reporter {
   };
   PictureFiles startPicture(std::string_view kind);
   // Writes the SVG beside its CSV, commits both and rewrites the page.
+  // feed names the feed the picture belongs to for the page's contents;
+  // warnings are those the picture carries.
   void finishPicture(PictureFiles& files, std::string_view title, const std::string& svg,
+                     std::string feed, const std::vector<std::string>& warnings,
                      std::int64_t tableRows = -1);
+  std::string feedName() const;
   void writePage();
 
   // What a picture of the current design, and of its current feed, says of
@@ -107,6 +111,7 @@ class FigureReport final : public Reporter {
   PictureFiles open_;  // of the table being drawn
   std::unique_ptr<PatternFigure> pattern_;
   std::unique_ptr<SweepFigure> sweep_;
+  std::string sweepFeed_;
 };
 
 }  // namespace gregorian

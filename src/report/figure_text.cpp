@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/numbers.h"
+#include "report/warnings.h"
 
 namespace gregorian {
 
@@ -90,17 +91,34 @@ std::string beamLine(const BeamFigures& beam) {
          " dB, peak sidelobe " + plot::shownFixed(beam.peakSidelobeDb, 2) + " dB";
 }
 
-std::string frequencyLine(const Directivity& d) {
+namespace {
+
+// A size in wavelengths, marked when geometric optics no longer holds.
+std::string wavelengthsText(double wavelengths) {
+  std::string text = plot::shownFixed(wavelengths, 2) + " wavelengths";
+  if (wavelengths < kGeometricOpticsWavelengths)
+    text += " (under about " + plot::shownFixed(kGeometricOpticsWavelengths, 0) +
+            ": see the warning)";
+  return text;
+}
+
+}  // namespace
+
+std::string frequencyLine(const Directivity& d, float subDiameter) {
   const std::string unit = " " + unitName(d.unit);
   const int decimals = lengthDecimals(d.mainDiameter);
-  // D/lambda from the two printed quantities, in double: a caption figure,
-  // not one of the dialog's.
-  const double wavelengths =
-      static_cast<double>(d.mainDiameter) / static_cast<double>(d.wavelength);
-  return plot::shownFixed(static_cast<double>(d.frequencyGHz), 4) + " GHz: wavelength " +
-         lengthText(d.wavelength, decimals) + unit +
-         ", D = " + lengthText(d.mainDiameter, decimals) + unit + " = " +
-         plot::shownFixed(wavelengths, 2) + " wavelengths";
+  // Sizes in wavelengths from the printed quantities, in double: caption
+  // figures, not the dialog's.
+  const double wavelength = static_cast<double>(d.wavelength);
+  std::string line = plot::shownFixed(static_cast<double>(d.frequencyGHz), 4) +
+                     " GHz: wavelength " + lengthText(d.wavelength, decimals) + unit +
+                     ", D = " + lengthText(d.mainDiameter, decimals) + unit + " = " +
+                     wavelengthsText(static_cast<double>(d.mainDiameter) / wavelength);
+  if (!std::isnan(subDiameter)) {
+    line += ", Ds = " + lengthText(subDiameter, decimals) + unit + " = " +
+            wavelengthsText(static_cast<double>(subDiameter) / wavelength);
+  }
+  return line;
 }
 
 std::vector<std::string> shownWarnings(const std::vector<std::string>& warnings) {

@@ -38,8 +38,10 @@ std::string degreesText(float degrees, int decimals);
 std::string designLine(const GregorianDesign& design);
 // "Feed: beamwidth 110.00° at 12.00 dB below its peak (exponent P = 11.5227)"
 std::string feedLine(const ApertureDistribution& aperture);
-// "12.0000 GHz: wavelength 24.983 mm, D = 1800.000 mm = 72.05 wavelengths"
-std::string frequencyLine(const Directivity& directivity);
+// "12.0000 GHz: wavelength 24.983 mm, D = 1800.000 mm = 72.05 wavelengths,
+// Ds = 180.000 mm = 7.20 wavelengths (under about 10: see the warning)";
+// without Ds when subDiameter is NaN (no design known).
+std::string frequencyLine(const Directivity& directivity, float subDiameter);
 // The accurate budget (--budget), named as such beside the dialog's own
 // figures: "Accurate budget (double precision, exact surfaces): spillover
 // 0.97275 (-0.120 dB), illumination 0.93629 (-0.286 dB), aperture

@@ -1,5 +1,6 @@
 #include "report/session_page.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "plot/xml_text.h"
@@ -16,6 +17,7 @@ constexpr std::string_view kStyle =
     "figcaption { font-size: 0.9em; color: #404040; margin-bottom: 0.3em; }\n"
     "svg { max-width: 100%; height: auto; }\n"
     ".warning { color: #8a1c1c; font-weight: bold; margin: 0.3em 0; }\n"
+    ".flag { color: #8a1c1c; font-weight: bold; }\n"
     ".elided { font-style: italic; color: #404040; margin: 0.3em 0; }\n"
     "</style>\n";
 
@@ -65,6 +67,24 @@ std::string_view withoutDeclaration(std::string_view svg) {
   return svg;
 }
 
+// "⋯ 1,234 more lines of this table are not shown here: ...", where
+// every row is.
+void appendElided(std::string& out, std::int64_t lines, const PageFigure* figure) {
+  out += "<p class=\"elided\">\u22ef ";
+  out += grouped(lines);
+  out += " more lines of this table are not shown here: ";
+  if (figure != nullptr && figure->tableRows >= 0) {
+    out += "all ";
+    out += grouped(figure->tableRows);
+    out += " rows are in ";
+    appendLink(out, figure->csvName, figure->csvName);
+    out += " and in the log";
+  } else {
+    out += "the log holds every row";
+  }
+  out += ".</p>\n";
+}
+
 }  // namespace
 
 void SessionPage::appendText(std::string_view bytes) {
@@ -99,9 +119,7 @@ void SessionPage::takeLine(std::string_view line) {
         text_ += run_.tail[static_cast<std::size_t>(i)];
       }
     }
-    run_.lines = 0;
-    run_.head.clear();
-    run_.next = 0;
+    resetRun();
   }
   run_.width = width;
   if (run_.lines < kShownLines) {
@@ -113,7 +131,66 @@ void SessionPage::takeLine(std::string_view line) {
     run_.tail[run_.next].assign(line);
     run_.next = (run_.next + 1) % static_cast<std::size_t>(kShownLines);
   }
+  const std::int64_t index = run_.lines;
   ++run_.lines;
+  for (Window& w : run_.windows) {
+    if (w.after == 0) continue;
+    --w.after;
+    if (index == w.first + static_cast<std::int64_t>(w.lines.size()))
+      w.lines.emplace_back(line);
+  }
+}
+
+void SessionPage::resetRun() {
+  run_.lines = 0;
+  run_.head.clear();
+  run_.next = 0;
+  for (Window& w : run_.windows) w = Window{};
+}
+
+void SessionPage::keepAround(unsigned marks) {
+  const std::int64_t current = run_.lines - 1;
+  if (marks == 0 || current < kShownLines) return;  // the head shows it
+  for (int k = 0; k < kMarkKinds; ++k) {
+    if ((marks & (1u << k)) == 0) continue;
+    Window& w = run_.windows[static_cast<std::size_t>(k)];
+    w.lines.clear();
+    w.first = std::max(current - kMarkContext, kShownLines);
+    // The ring holds the last kShownLines lines after the head.
+    for (std::int64_t i = w.first; i <= current; ++i)
+      w.lines.push_back(
+          run_.tail[static_cast<std::size_t>((i - kShownLines) % kShownLines)]);
+    w.after = kMarkContext;
+  }
+}
+
+void SessionPage::appendMarked(std::string& out, std::string& text,
+                               const PageFigure* figure) const {
+  const std::int64_t tailFirst = run_.lines - kShownLines;
+  std::vector<std::pair<std::int64_t, const std::string*>> kept;
+  for (const Window& w : run_.windows) {
+    for (std::size_t k = 0; k < w.lines.size(); ++k) {
+      const std::int64_t index = w.first + static_cast<std::int64_t>(k);
+      if (index >= kShownLines && index < tailFirst)
+        kept.emplace_back(index, &w.lines[k]);
+    }
+  }
+  std::sort(kept.begin(), kept.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::int64_t next = kShownLines;
+  const auto gap = [&](std::int64_t to) {
+    if (to <= next) return;
+    appendPre(out, text);
+    text.clear();
+    appendElided(out, to - next, figure);
+  };
+  for (const auto& [index, line] : kept) {
+    if (index < next) continue;  // windows that overlap
+    gap(index);
+    text += *line;
+    next = index + 1;
+  }
+  gap(tailFirst);
 }
 
 void SessionPage::appendPending(std::string& out, const PageFigure* figure) const {
@@ -121,21 +198,7 @@ void SessionPage::appendPending(std::string& out, const PageFigure* figure) cons
   text += run_.head;
   const std::int64_t after = run_.lines - kShownLines;  // lines in the ring
   if (run_.lines > kLongRun) {
-    appendPre(out, text);
-    text.clear();
-    out += "<p class=\"elided\">\u22ef ";
-    out += grouped(after - kShownLines);
-    out += " more lines of this table are not shown here: ";
-    if (figure != nullptr && figure->tableRows >= 0) {
-      out += "all ";
-      out += grouped(figure->tableRows);
-      out += " rows are in ";
-      appendLink(out, figure->csvName, figure->csvName);
-      out += " and in the log";
-    } else {
-      out += "the log holds every row";
-    }
-    out += ".</p>\n";
+    appendMarked(out, text, figure);
     // The ring is full: its oldest line is where it writes next.
     for (std::int64_t i = 0; i < kShownLines; ++i) {
       text += run_.tail[(run_.next + static_cast<std::size_t>(i)) %
@@ -152,9 +215,7 @@ void SessionPage::appendPending(std::string& out, const PageFigure* figure) cons
 void SessionPage::settle(const PageFigure* figure) {
   appendPending(body_, figure);
   text_.clear();
-  run_.lines = 0;
-  run_.head.clear();
-  run_.next = 0;
+  resetRun();
   partial_.clear();
 }
 
@@ -175,7 +236,13 @@ void SessionPage::appendFigure(const PageFigure& figure) {
   appendLink(contents_, "#" + anchor, figure.title);
   contents_ += " (";
   plot::appendEscaped(contents_, figure.svgName.substr(0, figure.svgName.rfind('.')));
-  contents_ += ")</li>\n";
+  if (!figure.feed.empty()) {
+    contents_ += "; ";
+    plot::appendEscaped(contents_, figure.feed);
+  }
+  contents_ += ")";
+  if (figure.warned) contents_ += " <span class=\"flag\">with warnings</span>";
+  contents_ += "</li>\n";
 
   body_ += "<figure id=\"";
   plot::appendEscaped(body_, anchor);

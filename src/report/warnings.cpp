@@ -107,6 +107,27 @@ std::vector<std::string> opticsWarnings(float frequencyGHz, const BeamFigures& b
           "beam are only its estimate"};
 }
 
+std::vector<std::string> patternOpticsWarnings(float frequencyGHz, double sub,
+                                               double main) {
+  if (!(sub < kGeometricOpticsWavelengths || main < kGeometricOpticsWavelengths))
+    return {};
+  char sizes[112];
+  if (std::isnan(sub)) {
+    std::snprintf(sizes, sizeof sizes, "the main reflector is %.3g wavelengths across",
+                  main);
+  } else {
+    std::snprintf(
+        sizes, sizeof sizes,
+        "the subreflector is %.3g and the main reflector %.3g wavelengths across", sub,
+        main);
+  }
+  char limit[16];
+  std::snprintf(limit, sizeof limit, "%.0f", kGeometricOpticsWavelengths);
+  return {"at " + shownValue(frequencyGHz) + " GHz " + sizes + ", under about " + limit +
+          ": geometric optics leaves out their diffraction, and this pattern is only its "
+          "estimate"};
+}
+
 std::vector<std::string> OpticsWarningsOnce::at(float frequencyGHz,
                                                 const BeamFigures& beam) {
   // Frequencies compared as typed: the same bits are the same frequency.

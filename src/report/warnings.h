@@ -37,6 +37,12 @@ inline constexpr double kGeometricOpticsWavelengths = 10.0;
 // sizes named.
 std::vector<std::string> opticsWarnings(float frequencyGHz, const BeamFigures& beam);
 
+// The same limit for a pattern picture without the budget's figures, from
+// the picture's own sizes in wavelengths (sub NaN when no design is known):
+// its pattern is geometric optics' estimate there.
+std::vector<std::string> patternOpticsWarnings(float frequencyGHz, double sub,
+                                               double main);
+
 // The optics warnings of a session's designs, each once per design and
 // frequency however many patterns and feeds ask at that frequency.
 class OpticsWarningsOnce {

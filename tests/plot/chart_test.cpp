@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/placement.h"
+
 namespace gregorian::plot {
 namespace chart_test {
 
@@ -69,6 +71,17 @@ Chart chartOf(std::vector<Polyline> runs, double yLo, double yHi) {
 // A curve that leaves the plotted range is cut where it crosses the frame:
 // the cut points lie on the frame, on the line between the data points, and
 // nothing is drawn outside. Data range 0..10 on both axes.
+// A leader from a mark on a curve crosses that curve only where it leaves
+// the mark's room; one across another curve counts.
+TEST(ChartTest, ALeaderCountsTheCurvesItCrosses) {
+  Placement room(Box{0.0, 0.0, 200.0, 200.0});
+  room.addPolyline({{0.0, 100.0}, {50.0, 100.0}, {100.0, 100.0}});  // through the mark
+  room.addPolyline({{150.0, 0.0}, {150.0, 200.0}});                 // across the way
+  EXPECT_EQ(room.leaderConflicts({50.0, 100.0}, {50.0, 60.0}), 0);
+  EXPECT_EQ(room.leaderConflicts({50.0, 100.0}, {120.0, 60.0}), 0);
+  EXPECT_EQ(room.leaderConflicts({50.0, 100.0}, {190.0, 60.0}), 1);
+}
+
 TEST(ChartTest, ClipsCurvesAtTheFrame) {
   const std::string svg = renderChart(
       chartOf({{{0, 5}, {2, 15}, {4, 5}, {6, -1e30}, {8, 5}, {10, 5}}}, 0, 10));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "accurate/accurate_pattern.h"
 #include "dialog_method/angular.h"
@@ -97,6 +98,59 @@ FedDesign ringFocusFed(float beamwidth, float level) {
   return fed;
 }
 
+// An angular picture gives both reflectors in wavelengths and, below the
+// budget's threshold of geometric optics, marks the size and warns, with or
+// without the budget's beam.
+TEST(FigureReportTest, AnAngularPictureGivesItsReflectorsInWavelengths) {
+  struct Case {
+    const char* name;
+    float frequencyGHz;
+    float wavelength;  // mm, c/f
+    std::vector<std::string> shown;
+    bool warned;
+  };
+  // By hand: 1800/24.98271 = 72.05, 180/24.98271 = 7.20; 1800/0.9993082 =
+  // 1801.25, 180/0.9993082 = 180.12.
+  const std::vector<Case> cases = {
+      {"README example at 12 GHz",
+       12.0f,
+       24.98271f,
+       {"D = 1800.000 mm = 72.05 wavelengths, Ds = 180.000 mm = 7.20 wavelengths (under "
+        "about 10: see the warning)",
+        "Warning: at 12 GHz the subreflector is 7.2 and the main reflector 72 "
+        "wavelengths across, under about 10"},
+       true},
+      {"at 300 GHz",
+       300.0f,
+       0.9993082f,
+       {"D = 1800.000 mm = 1801.25 wavelengths, Ds = 180.000 mm = 180.12 wavelengths."},
+       false},
+  };
+  for (const Case& c : cases) {
+    const FedDesign fed = ringFocusFed(110.0f, 12.0f);
+    MemoryFiles files;
+    FigureReport report("pics");
+    report.start(files);
+    report.design(fed.design);
+    report.feedApplied(fed.aperture, std::nullopt);
+    AngularPattern pattern;
+    pattern.directivity.frequencyGHz = c.frequencyGHz;
+    pattern.directivity.mainDiameter = 1800.0f;
+    pattern.directivity.unit = *lengthUnitFor(3);
+    pattern.directivity.wavelength = c.wavelength;
+    pattern.range = makeSteppedRange(0.0f, 1.0f, 0.5f, kTableSlack);
+    report.directivity(pattern.directivity, std::nullopt);
+    report.beginAngularTable(pattern);
+    for (const float angle : {0.0f, 0.5f, 1.0f}) report.angularRow({angle, -angle});
+    report.endAngularTable();
+    const std::string svg = readText(files.committed["pics/03-pattern-angular.svg"]);
+    for (const std::string& text : c.shown)
+      EXPECT_NE(svg.find(text), std::string::npos) << c.name << ": " << text;
+    EXPECT_EQ(svg.find("wavelengths across") != std::string::npos, c.warned) << c.name;
+    EXPECT_EQ(svg.find("see the warning") != std::string::npos, c.warned) << c.name;
+  }
+}
+
 // A U-space table that does not reach the main beam is referred, as the log
 // refers it, to its own largest value: the picture says so and how far the
 // main beam lies above; a later table of the same feed that reaches the axis
@@ -182,6 +236,13 @@ TEST(FigureReportTest, WarningsStandOnThePicturesAndThePage) {
               std::string::npos);
     EXPECT_NE(svg.find("Feed: beamwidth 0.00\u00b0 at 12.00 dB"), std::string::npos);
   }
+  // Lengths on an axis name their unit: the typed one, which the dialog
+  // names only later.
+  const std::string design = readText(files.committed["pics/01-design.svg"]);
+  EXPECT_NE(design.find("\u03c1, distance from the axis (typed unit)"),
+            std::string::npos);
+  EXPECT_NE(design.find("z, height above the main reflector's vertex plane (typed unit)"),
+            std::string::npos);
   // On the page, after the text of the result they concern.
   const std::size_t losses = page.find("Spillover Loss dB");
   const std::size_t warned = page.find("<p class=\"warning\">" + feedWarning);
@@ -189,12 +250,17 @@ TEST(FigureReportTest, WarningsStandOnThePicturesAndThePage) {
   EXPECT_LT(losses, warned);
   EXPECT_LT(warned, page.find("<figure id=\"fig-02-aperture\""));
   EXPECT_NE(page.find("<p class=\"warning\">" + frequencyWarning), std::string::npos);
-  // The title names the log; a list of contents leads to each picture.
+  // The title names the log; a list of contents leads to each picture,
+  // naming its feed and flagging those that carry warnings.
   EXPECT_NE(page.find("<title>gregorian session: report log run &lt;1&gt;.log</title>"),
             std::string::npos);
-  for (const char* item : {"<a href=\"#fig-01-design\">Design cross-section</a>",
-                           "<a href=\"#fig-02-aperture\">Aperture illumination</a>",
-                           "<a href=\"#fig-03-pattern-angular\">Angular pattern</a>"}) {
+  for (const char* item :
+       {"<li><a href=\"#fig-01-design\">Design cross-section</a> (01-design)</li>",
+        "<li><a href=\"#fig-02-aperture\">Aperture illumination</a> (02-aperture; feed "
+        "0.00\u00b0/12.00 dB) <span class=\"flag\">with warnings</span></li>",
+        "<li><a href=\"#fig-03-pattern-angular\">Angular pattern</a> "
+        "(03-pattern-angular; "
+        "feed 0.00\u00b0/12.00 dB) <span class=\"flag\">with warnings</span></li>"}) {
     EXPECT_NE(page.find(item), std::string::npos) << item;
   }
 }
@@ -247,6 +313,9 @@ TEST(FigureReportTest, TheAccurateBudgetStandsOnTheFeedAndPatternPictures) {
   }
   const std::string angular = readText(files.committed["pics/04-pattern-angular.svg"]);
   EXPECT_NE(angular.find(beamText), std::string::npos);
+  EXPECT_NE(readText(files.committed["pics/02-aperture.svg"])
+                .find("aperture radius (typed unit)"),
+            std::string::npos);
   // The dialog's own directivity stays, named as the method's.
   EXPECT_NE(angular.find("Directivity "), std::string::npos);
   EXPECT_EQ(readText(files.committed["pics/03-pattern-uspace.svg"]).find("Accurate beam"),

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gregorian {
 namespace session_page_test {
@@ -146,6 +150,40 @@ TEST(SessionPageTest, ShowsALongTableByItsEnds) {
     for (const std::string& s : c.shown) EXPECT_NE(html.find(s), std::string::npos) << s;
     for (const std::string& s : c.hidden) EXPECT_EQ(html.find(s), std::string::npos) << s;
   }
+}
+
+// The lines around the beam marks read from a long table show between its
+// ends, each gap counted; a mark read again (a higher sidelobe) replaces
+// its earlier lines, and marks whose lines meet show them once.
+TEST(SessionPageTest, ShowsTheRowsAroundTheBeamMarksOfALongTable) {
+  const auto row = [](std::int64_t i) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%16lld%16.3f\n", static_cast<long long>(i), -1.5);
+    return std::string(text);
+  };
+  // Rows that complete a mark, with the mark's bit.
+  const std::vector<std::pair<std::int64_t, unsigned>> marks = {
+      {50, 1u}, {4400, 2u}, {9000, 4u}, {9004, 8u}, {20000, 16u}, {50000, 16u}};
+  SessionPage page;
+  page.appendText(" Sin(Theta)*dia/wavel  Amplitude dB\n");
+  std::size_t next = 0;
+  for (std::int64_t i = 0; i < 1000000; ++i) {
+    page.appendText(row(i));
+    if (next < marks.size() && marks[next].first == i)
+      page.keepAround(marks[next++].second);
+  }
+  page.appendFigure(figure("T", "03-t", 1000000));
+  const std::string html = page.html();
+  EXPECT_LT(html.size(), 20000u);
+  for (const std::int64_t i : {4397, 4403, 8997, 9000, 9007, 49997, 50003})
+    EXPECT_NE(html.find(row(i)), std::string::npos) << i;
+  for (const std::int64_t i : {4396, 4404, 8996, 9008, 20000, 49996, 50004})
+    EXPECT_EQ(html.find(row(i)), std::string::npos) << i;
+  EXPECT_EQ(html.find(row(9002)), html.rfind(row(9002)));
+  // 100 to 4396, 4404 to 8996, 9008 to 49996, 50004 to 999899.
+  for (const char* gap : {"\u22ef 4,297 more lines", "\u22ef 4,593 more lines",
+                          "\u22ef 40,989 more lines", "\u22ef 949,896 more lines"})
+    EXPECT_NE(html.find(gap), std::string::npos) << gap;
 }
 
 }  // namespace session_page_test
