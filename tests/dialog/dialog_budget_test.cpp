@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/added_lines.h"
 #include "support/session_runner.h"
 
 namespace gregorian {
@@ -21,25 +22,6 @@ namespace dialog_budget_test {
 const std::vector<std::string> kRingFocus = {
     "ring.log", "540", "1800", "180", "-120",    "n", "n", "n", "n", "n", "y", "110 12",
     "n",        "y",   "12",   "3",   "0,1,0.5", "y", "n", "n", "n", "0", "0"};
-
-// The lines a budget adds to the log: those the same session without the
-// option does not have.
-std::vector<std::string> addedLines(const std::string& with, const std::string& without) {
-  std::vector<std::string> added;
-  std::istringstream a(with);
-  std::istringstream b(without);
-  std::string lineB;
-  bool haveB = static_cast<bool>(std::getline(b, lineB));
-  for (std::string lineA; std::getline(a, lineA);) {
-    if (haveB && lineA == lineB) {
-      haveB = static_cast<bool>(std::getline(b, lineB));
-    } else {
-      added.push_back(lineA);
-    }
-  }
-  EXPECT_FALSE(haveB) << "a line of the session without --budget is missing: " << lineB;
-  return added;
-}
 
 constexpr const char* kOpticsAt12 =
     "at 12 GHz the subreflector is 7.2 and the main reflector 72 wavelengths across, "
@@ -80,8 +62,8 @@ TEST(DialogBudgetTest, BudgetBesideTheDialogsNumbersWhichStayAsTheyAre) {
       " First sidelobe:         -14.09 dB",
       " Peak sidelobe:          -14.09 dB",
   };
-  EXPECT_EQ(addedLines(with.log, without.log), expected);
-  EXPECT_EQ(addedLines(with.console, without.console), expected);
+  EXPECT_EQ(addedLines(with.log, without.log, "--budget"), expected);
+  EXPECT_EQ(addedLines(with.console, without.console, "--budget"), expected);
 }
 
 TEST(DialogBudgetTest, ResultsFileHoldsTheBudgetInFullPrecision) {

@@ -15,6 +15,7 @@
 #include "accurate/ring_focus_example.h"
 #include "physical_optics/figure_fields.h"
 #include "physical_optics/physical_optics.h"
+#include "support/added_lines.h"
 #include "support/session_runner.h"
 
 namespace gregorian {
@@ -26,25 +27,6 @@ std::vector<std::string> ringFocusAt(const std::string& frequency) {
   return {"ring.log", "540", "1800", "180",    "-120", "n", "n",       "n",
           "n",        "n",   "y",    "110 12", "n",    "y", frequency, "3",
           "0,1,0.5",  "y",   "n",    "n",      "n",    "0", "0"};
-}
-
-// The lines of with that without lacks, which must hold every line of
-// without in order.
-std::vector<std::string> addedLines(const std::string& with, const std::string& without) {
-  std::vector<std::string> added;
-  std::istringstream a(with);
-  std::istringstream b(without);
-  std::string lineB;
-  bool haveB = static_cast<bool>(std::getline(b, lineB));
-  for (std::string lineA; std::getline(a, lineA);) {
-    if (haveB && lineA == lineB) {
-      haveB = static_cast<bool>(std::getline(b, lineB));
-    } else {
-      added.push_back(lineA);
-    }
-  }
-  EXPECT_FALSE(haveB) << "a line of the session without --po is missing: " << lineB;
-  return added;
 }
 
 // The core's own figures of the example at 12 GHz (tests/physical_optics
@@ -89,9 +71,9 @@ TEST(DialogPoTest, BlockAfterThePatternTheDialogsLinesAsTheyAre) {
       peak,
       cross,
   };
-  const std::vector<std::string> added = addedLines(with.log, without.log);
+  const std::vector<std::string> added = addedLines(with.log, without.log, "--po");
   EXPECT_EQ(added, expected);
-  EXPECT_EQ(addedLines(with.console, without.console), expected);
+  EXPECT_EQ(addedLines(with.console, without.console, "--po"), expected);
   // The block follows the pattern's last row.
   EXPECT_NE(with.log.find("      1.0000       -21.91\n\n Physical optics"),
             std::string::npos);
